@@ -1,0 +1,36 @@
+// The host interface: what each host (SDL, headless) provides to the platform
+// core. Exactly one host is linked into an executable.
+#pragma once
+#include <cstdint>
+
+#include "platform/input.h"
+#include "platform/types.h"
+
+namespace host {
+
+// Time.
+uint32_t TimeGetTime();
+int32_t ClockMs();
+
+// Window. The window starts hidden; SetFullScreen shows it for play.
+bool CreateWindow(const char* caption, int width, int height);
+void SetFullScreen();
+// Turns waiting host events into window messages (plat::PostMessage).
+void PumpEvents();
+// Blocks until a host event may be waiting.
+void WaitEvents();
+void ShowMessageBox(const char* text, const char* caption);
+
+// Display.
+bool ModeAccepted(int width, int height, int bitsPerPixel);
+// Monitor refresh in Hz; 0 when not known.
+uint32_t RefreshRate();
+// Shows a picture: 8-bit pixels through a 256-entry palette.
+void Present(const uint8_t* pixels, int width, int height, int pitch,
+             const plat::PaletteEntry* palette);
+
+// Input.
+bool KeyHeld(int virtualKey);
+bool JoyPoll(int id, plat::JoyInfo* out);
+
+}  // namespace host

@@ -1,0 +1,52 @@
+// The application shell: entry, window procedure, frame loop, start-up and
+// shut-down, the setting file and the trace outlet.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+struct DisplayMode {
+  int32_t width;
+  int32_t height;
+  int32_t bitsPerPixel;
+};
+
+struct Setting {
+  int32_t nScreenType;
+};
+
+extern void* hInstMain;
+extern plat::Window* hWndMain;
+extern uint32_t nPlayMode;     // 0 title, 1 one player against the CPU, 2 two players
+extern uint8_t bPalAnim;       // a fade runs: upload palWork every frame
+extern uint8_t bActive;        // the application is the active one
+extern uint8_t bReady;         // start-up finished
+extern uint32_t bLowRefresh;   // present by copy instead of flip
+extern DisplayMode displayModes[2];
+extern plat::Rect rcClient;
+
+int WinMain(void* hInstance, void* hPrevInstance, char* cmdLine, int nCmdShow);
+bool GameInit(plat::Window* hWnd);
+bool GameFrame();
+void GameExit(plat::Window* hWnd);
+bool FramePace(int fps);
+intptr_t WndProc(plat::Window* hWnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+int ReadSetting(Setting* lpSet);
+
+// The single outlet of every trace and failure message.
+void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Trace lines written since the last call, in order (the headless runner's
+// per-frame "traces").
+std::vector<std::string> TraceTakeNew();
+// Every trace line of the run, in order.
+const std::vector<std::string>& TraceAll();
+// Writes the run's trace lines and the last file error to standard error: the
+// message a user sees when the program ends through a failure.
+void TraceReportFailure();
+
+// Exit status of a run that ended through a failure.
+constexpr int kFailureExitStatus = 1;

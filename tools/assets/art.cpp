@@ -1,0 +1,3 @@
+// Placeholder until the pictures land.
+#include "assets.h"
+bool WriteArt(const std::string&) { return true; }
