@@ -6,6 +6,9 @@
 
 #include "platform/files.h"
 
+// Keeps the row reads from being optimised away.
+volatile unsigned fuzzSink;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::Bitmap bm;
   if (!plat::DecodeBitmap(data, size, &bm)) return 0;
@@ -21,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t at = static_cast<size_t>(row) * bm.bmWidthBytes;
     sum += bm.bmBits[at] + bm.bmBits[at + bm.bmWidth - 1];
   }
-  static volatile unsigned sink;
-  sink = sum;
+  fuzzSink = sum;
   return 0;
 }
