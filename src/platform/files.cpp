@@ -1,4 +1,3 @@
-// Game paths to host paths, and the record of the last file that failed.
 #include "platform/files.h"
 
 #include <cerrno>
@@ -8,7 +7,7 @@ namespace plat {
 
 namespace {
 std::string lastFileError;
-}
+}  // namespace
 
 std::string MapPath(const char* gamePath) {
   std::string path = gamePath ? gamePath : "";
@@ -19,14 +18,13 @@ std::string MapPath(const char* gamePath) {
 }
 
 FILE* OpenFile(const char* gamePath, const char* mode) {
-  const std::string mapped = MapPath(gamePath);
-  FILE* file = std::fopen(mapped.c_str(), mode);
-  if (!file) SetLastFileError(mapped + ": " + std::strerror(errno));
-  return file;
+  const std::string path = MapPath(gamePath);
+  FILE* fp = std::fopen(path.c_str(), mode);
+  if (!fp) SetLastFileError(path + ": " + std::strerror(errno));
+  return fp;
 }
 
 const std::string& LastFileError() { return lastFileError; }
-
 void SetLastFileError(const std::string& text) { lastFileError = text; }
 
 }  // namespace plat

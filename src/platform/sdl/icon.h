@@ -1,6 +1,5 @@
-// The window icon: three balls, red over blue and green.
+// The window icon: 32x32 RGBA8888 pixels (0xRRGGBBAA).
 #pragma once
 #include <cstdint>
 
-// 32 x 32 pixels, rows top first, each 0xRRGGBBAA; transparent around the balls.
 const uint32_t* TorvaneIconPixels(int* width, int* height);
