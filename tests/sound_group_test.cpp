@@ -102,7 +102,8 @@ TEST_F(SoundGroups, MissingFileGivesBothMessagesAndStopsTheGroups) {
   std::memcpy(table, soundTable, sizeof table);
   table[4].fileName = "wave\\無い.wav";
   EXPECT_FALSE(StartSound(table));
-  EXPECT_EQ(TraceTakeNew(), (Lines{"wave\\無い.wav読み込み失敗！", "DSCreateBufferGropeFromFile失敗！"}));
+  EXPECT_EQ(TraceTakeNew(),
+            (Lines{"wave\\無い.wav読み込み失敗！", "DSCreateBufferGropeFromFile失敗！"}));
   EXPECT_EQ(sndGroups[3].count, 2);
   for (int g = 5; g < 9; ++g) EXPECT_EQ(sndGroups[g].voices, nullptr);
 }

@@ -69,8 +69,8 @@ TEST_F(Mixer, VoicesSumAndClip) {
   const struct {
     uint8_t a, b;
     int16_t sum;
-  } cases[] = {{160, 160, 16384}, {192, 192, 32767}, {240, 240, 32767}, {0, 0, -32767},
-               {224, 32, 0}};
+  } cases[] = {
+      {160, 160, 16384}, {192, 192, 32767}, {240, 240, 32767}, {0, 0, -32767}, {224, 32, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.a) << "+" << int(c.b));
     plat::SoundBuffer* x = Constant(c.a, 10);
@@ -118,9 +118,9 @@ TEST(ConvertPcm, RateAndChannelsChangeByLinearInterpolation) {
   // 16-bit stereo at 44100 to 22050 mono: every other frame, sides averaged.
   const int16_t stereo16[] = {16384, 0, -16384, -16384, 8192, 8192, 0, 0};
   plat::PcmFormat s16{1, 2, 44100, 176400, 4, 16};
-  EXPECT_EQ(plat::ConvertPcm(s16, reinterpret_cast<const uint8_t*>(stereo16), sizeof stereo16,
-                             22050, 1),
-            (std::vector<float>{0.25f, 0.25f}));
+  EXPECT_EQ(
+      plat::ConvertPcm(s16, reinterpret_cast<const uint8_t*>(stereo16), sizeof stereo16, 22050, 1),
+      (std::vector<float>{0.25f, 0.25f}));
   // A trailing partial frame is dropped.
   EXPECT_EQ(plat::ConvertPcm(s16, reinterpret_cast<const uint8_t*>(stereo16), 6, 44100, 2),
             (std::vector<float>{0.5f, 0}));

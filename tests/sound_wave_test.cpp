@@ -1,23 +1,26 @@
 // The wave reader over well-formed and broken files, and the generated sounds.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "sound/sound.h"
 
 namespace {
 
-std::string Le16(uint32_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+std::string Le16(uint32_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+}
 std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
 
 // A chunk with a chosen size field (the payload's length unless told) and its pad byte.
 std::string Chunk(const std::string& id, const std::string& payload, int64_t size = -1) {
-  std::string c = id + Le32(size < 0 ? static_cast<uint32_t>(payload.size()) : static_cast<uint32_t>(size)) + payload;
+  std::string c =
+      id + Le32(size < 0 ? static_cast<uint32_t>(payload.size()) : static_cast<uint32_t>(size)) +
+      payload;
   if (payload.size() & 1) c += '\0';
   return c;
 }
@@ -34,7 +37,9 @@ const std::string kSamples = "\x80\x90\xA0\xB0\xC0";  // odd: a pad byte follows
 std::string Data(int64_t size = -1) { return Chunk("data", kSamples, size); }
 
 std::string TempPath() {
-  return (std::filesystem::temp_directory_path() / ("torvane_wave_" + std::to_string(::getpid()) + ".wav")).string();
+  return (std::filesystem::temp_directory_path() /
+          ("torvane_wave_" + std::to_string(::getpid()) + ".wav"))
+      .string();
 }
 
 bool LoadBytes(const std::string& bytes, WaveData* wave) {
@@ -68,8 +73,8 @@ TEST(WaveLoad, RefusesBrokenFilesAndAcceptsGoodOnes) {
       {"format tag 2", Riff("WAVE", Fmt(2) + Data()), false},
       {"data only before fmt", Riff("WAVE", Data() + Fmt()), false},
       {"data size beyond the file", Riff("WAVE", Fmt() + Data(1000)), false},
-      {"data size beyond the file, RIFF too",
-       Riff("WAVE", Fmt() + Data(1000), 4 + 24 + 8 + 1000), false},
+      {"data size beyond the file, RIFF too", Riff("WAVE", Fmt() + Data(1000), 4 + 24 + 8 + 1000),
+       false},
       {"chunk past its parent, inside the file",
        Riff("WAVE", Fmt() + Chunk("LIST", "abcd", 400) + Data()) + std::string(500, '\0'), false},
       {"data past its parent, inside the file",
@@ -134,7 +139,7 @@ TEST(WaveFree, SecondCallDoesNothing) {
 TEST(GeneratedSounds, EveryEffectLoadsAndIsClean) {
   const struct {
     int minMs, maxMs;
-  } lengths[9] = {{30, 50}, {60, 100}, {180, 220}, {400, 800}, {400, 800},
+  } lengths[9] = {{30, 50},   {60, 100},  {180, 220},  {400, 800}, {400, 800},
                   {400, 800}, {450, 550}, {900, 1100}, {80, 120}};
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(soundTable[i].fileName);

@@ -13,8 +13,8 @@ namespace plat {
 
 struct RiffFile {
   FILE* fp;
-  uint64_t size;              // bytes in the file
-  uint64_t pos;               // current offset
+  uint64_t size;               // bytes in the file
+  uint64_t pos;                // current offset
   std::vector<uint64_t> ends;  // data ends of the chunks descended into, innermost last
 };
 

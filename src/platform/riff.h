@@ -32,8 +32,7 @@ RiffFile* RiffOpen(const char* gamePath);
 // file without one) and moves to the data of the chunk found. kOk when found;
 // an error when not found, or when a chunk header or size runs past the parent
 // or the file.
-int RiffDescend(RiffFile* file, RiffChunkInfo* chunk, const RiffChunkInfo* parent,
-                uint32_t flags);
+int RiffDescend(RiffFile* file, RiffChunkInfo* chunk, const RiffChunkInfo* parent, uint32_t flags);
 // Reads up to `bytes` bytes, never past the end of the chunk last descended
 // into; the count read, or -1 on an error.
 int32_t RiffRead(RiffFile* file, void* out, int32_t bytes);

@@ -16,7 +16,7 @@ struct PcmFormat {
   uint16_t channels;   // 1 or 2
   uint32_t samplesPerSec;
   uint32_t avgBytesPerSec;
-  uint16_t blockAlign;  // channels * bitsPerSample / 8
+  uint16_t blockAlign;     // channels * bitsPerSample / 8
   uint16_t bitsPerSample;  // 8 (unsigned) or 16 (signed)
 };
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-void TraceWithFile(const char* format, const char* fileName)
-    __attribute__((format(printf, 1, 0)));
+void TraceWithFile(const char* format, const char* fileName) __attribute__((format(printf, 1, 0)));
 
 // The messages about a file carry its name in front, formatted into a
 // 256-byte buffer and cut short rather than overrun.
@@ -35,14 +34,14 @@ int DSCreateBufferGroup(BufferGroup* groups, const SoundEntry* table) {
   return 1;
 }
 
-bool DSCreateBufferGropeFromFile(BufferGroup& group, const char* fileName, int voices,
-                                 int volume) {
+bool DSCreateBufferGropeFromFile(BufferGroup& group, const char* fileName, int voices, int volume) {
   if (!lpDS) return true;
   std::memset(&group, 0, sizeof group);
   // A group needs voice 0 at least; an empty array would have no room for it.
-  group.voices = voices > 0 ? static_cast<plat::SoundBuffer**>(
-                                  std::malloc(sizeof(plat::SoundBuffer*) * voices))
-                            : nullptr;
+  group.voices =
+      voices > 0
+          ? static_cast<plat::SoundBuffer**>(std::malloc(sizeof(plat::SoundBuffer*) * voices))
+          : nullptr;
   if (!group.voices) {
     TraceWithFile("%sのメモリ確保失敗！", fileName);
     return false;

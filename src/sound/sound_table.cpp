@@ -18,8 +18,8 @@ const SoundEntry soundTable[9] = {
 };
 
 const char* const soundGroupNames[9] = {
-    "sndCursor",     "sndHit",        "sndOK",     "sndShotRed",  "sndShotBlue",
-    "sndShotGreen",  "sndScream",     "sndLastScream", "sndCountdown",
+    "sndCursor",    "sndHit",    "sndOK",         "sndShotRed",   "sndShotBlue",
+    "sndShotGreen", "sndScream", "sndLastScream", "sndCountdown",
 };
 
 BufferGroup sndGroups[9];

@@ -42,7 +42,8 @@ bool WaveLoad(const char* fileName, WaveData* wave) {
   // is bounded by the file's size.
   uint8_t* samples = static_cast<uint8_t*>(std::malloc(data.cksize ? data.cksize : 1));
   if (!samples) return Fail(file);
-  const int64_t got = data.cksize ? plat::RiffRead(file, samples, static_cast<int32_t>(data.cksize)) : 0;
+  const int64_t got =
+      data.cksize ? plat::RiffRead(file, samples, static_cast<int32_t>(data.cksize)) : 0;
   if (got != static_cast<int64_t>(data.cksize)) {
     std::free(samples);
     return Fail(file);

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   std::vector<int16_t> samples;
   int16_t buf[4096];
   size_t n;
-  while ((n = std::fread(buf, sizeof(int16_t), 4096, fp)) > 0) samples.insert(samples.end(), buf, buf + n);
+  while ((n = std::fread(buf, sizeof(int16_t), 4096, fp)) > 0)
+    samples.insert(samples.end(), buf, buf + n);
   std::fclose(fp);
   size_t loud = 0, peak = 0;
   for (int16_t s : samples) {
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     if (a > 2000) ++loud;
     if (a > peak) peak = a;
   }
-  std::printf("sound_check: %zu samples captured, %zu loud, peak %zu\n", samples.size(), loud, peak);
+  std::printf("sound_check: %zu samples captured, %zu loud, peak %zu\n", samples.size(), loud,
+              peak);
   // The two effects last 0.3 s together; a good part of that must be heard.
   if (loud < 2000) {
     std::fprintf(stderr, "sound_check: the capture is silent\n");

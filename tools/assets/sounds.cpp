@@ -131,12 +131,12 @@ Wave Ok() {
 // A whoosh: band-passed noise whose centre sweeps, with a tone under it.
 struct Whoosh {
   double seconds;
-  double fromHz, toHz;        // the sweep of the noise band
-  double q;                   // narrowness of the band
-  double toneFrom, toneTo;    // the tone's glide
+  double fromHz, toHz;      // the sweep of the noise band
+  double q;                 // narrowness of the band
+  double toneFrom, toneTo;  // the tone's glide
   int toneHarmonics;
   double toneLevel;
-  double flutterHz;           // amplitude flutter, 0 for none
+  double flutterHz;  // amplitude flutter, 0 for none
   uint32_t seed;
 };
 
@@ -164,9 +164,7 @@ Wave MakeWhoosh(const Whoosh& s) {
 }
 
 // Red: a low, roaring whoosh falling like a flame.
-Wave ShotRed() {
-  return MakeWhoosh({0.50, 1800.0, 380.0, 2.0, 240.0, 150.0, 8, 0.35, 0.0, 101});
-}
+Wave ShotRed() { return MakeWhoosh({0.50, 1800.0, 380.0, 2.0, 240.0, 150.0, 8, 0.35, 0.0, 101}); }
 // Blue: a high, airy streak rising clear and bright.
 Wave ShotBlue() {
   return MakeWhoosh({0.60, 2600.0, 5200.0, 5.0, 900.0, 1500.0, 1, 0.45, 0.0, 202});
@@ -238,12 +236,12 @@ bool WriteWave(const std::string& path, const Wave& w) {
   Put32(file, 4 + 8 + 16 + 8 + static_cast<uint32_t>(data.size()));
   file += "WAVEfmt ";
   Put32(file, 16);
-  Put16(file, 1);         // PCM
-  Put16(file, 1);         // mono
-  Put32(file, kRate);     // samples per second
-  Put32(file, kRate);     // bytes per second
-  Put16(file, 1);         // block alignment
-  Put16(file, 8);         // bits per sample
+  Put16(file, 1);      // PCM
+  Put16(file, 1);      // mono
+  Put32(file, kRate);  // samples per second
+  Put32(file, kRate);  // bytes per second
+  Put16(file, 1);      // block alignment
+  Put16(file, 8);      // bits per sample
   file += "data";
   Put32(file, dataBytes);
   file += data;
@@ -260,9 +258,15 @@ bool WriteSounds(const std::string& gameDir) {
     const char* name;
     std::function<Wave()> make;
   } sounds[] = {
-      {"カーソル移動.wav", Cursor},   {"打球音.wav", Hit},          {"OK.wav", Ok},
-      {"赤ショット.wav", ShotRed},    {"青ショット.wav", ShotBlue}, {"緑ショット.wav", ShotGreen},
-      {"悲鳴.wav", Scream},          {"最後の悲鳴.wav", LastScream}, {"秒読み.wav", Countdown},
+      {"カーソル移動.wav", Cursor},
+      {"打球音.wav", Hit},
+      {"OK.wav", Ok},
+      {"赤ショット.wav", ShotRed},
+      {"青ショット.wav", ShotBlue},
+      {"緑ショット.wav", ShotGreen},
+      {"悲鳴.wav", Scream},
+      {"最後の悲鳴.wav", LastScream},
+      {"秒読み.wav", Countdown},
   };
   for (const auto& s : sounds) {
     if (!WriteWave(gameDir + "/wave/" + s.name, s.make())) return false;

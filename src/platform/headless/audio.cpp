@@ -19,7 +19,8 @@ std::string PlayName(const plat::SoundBuffer* buffer) {
     // count is still 0 while a group is being made; voice 0 exists by then.
     const int voices = group.count > 0 ? group.count : 1;
     for (int v = 0; v < voices; ++v) {
-      if (group.voices[v] == buffer) return std::string(soundGroupNames[g]) + ":" + std::to_string(v);
+      if (group.voices[v] == buffer)
+        return std::string(soundGroupNames[g]) + ":" + std::to_string(v);
     }
   }
   return "?:0";
