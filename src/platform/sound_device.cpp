@@ -35,7 +35,7 @@ SoundDevice* CurrentSoundDevice() { return currentDevice; }
 int SoundDevice::Create(SoundDevice** out) {
   *out = nullptr;
   if (faults.soundDevice) return kErrGeneric;
-  if (currentDevice) return kErrGeneric;  // one device at a time, as on the real system
+  // The newest device is the one that is heard.
   currentDevice = new SoundDevice();
   *out = currentDevice;
   return kOk;
