@@ -1,6 +1,4 @@
-// Keyboard and joysticks of the SDL host. The event pump calls these: Init
-// after SDL_Init, BeginPump at the start of every pump, HandleEvent for every
-// event, Shutdown at exit.
+// The SDL host's keyboard and joysticks, fed by the event pump.
 #pragma once
 #include <SDL.h>
 
