@@ -1,6 +1,4 @@
 // Pad reads: the fixed mapping, the configured mapping, and the joystick count.
-// (A joystick at id 1 with none at id 0 gives a count of 0 as well; the headless
-// host numbers its joysticks from 0 up, so that case is not set up here.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -184,6 +182,8 @@ TEST_F(PadTest, AxisCodesAnswerToButtonsNineToTwelve) {
   }
 }
 
+// (A joystick at id 1 with none at id 0 also counts 0; the headless host numbers
+// its joysticks from 0 up, so that case cannot be set up here.)
 TEST_F(PadTest, CountJoysticksFromIdZero) {
   const struct {
     bool first, second, fault;
