@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/match_plan.h"
 #include "support/runner.h"
 
@@ -12,10 +14,10 @@ namespace {
 using runner::FindFirst;
 using runner::JsonInt;
 using runner::Played;
-using runner::Run;
+using runner::RunResult;
 using runner::RunHeadless;
 
-long At(const Run& run, int frame, const char* path) {
+long At(const RunResult& run, int frame, const char* path) {
   if (frame < 0 || frame >= static_cast<int>(run.lines.size())) {
     ADD_FAILURE() << "no frame " << frame << " for " << path;
     return -999999;
@@ -42,7 +44,7 @@ std::vector<uint8_t> CaptionBand(const std::vector<uint8_t>& picture) {
 TEST(MatchScenario, CaptionsAndTheFirstTimer) {
   plan::Script script;
   plan::ChooseMode(script, 2);
-  Run first = RunHeadless(script.Text(), {"--frames", "400"});
+  RunResult first = RunHeadless(script.Text(), {"--frames", "400"});
   ASSERT_EQ(first.status, 0) << first.errors;
   std::vector<int> starts = plan::PlayStarts(first);
   ASSERT_FALSE(starts.empty());
@@ -58,7 +60,7 @@ TEST(MatchScenario, CaptionsAndTheFirstTimer) {
   for (int f : {roundStart, roundStart + 1, play - 1, play, play + 100, play + 101, play + 102}) {
     frames += (frames.empty() ? "" : ",") + std::to_string(f);
   }
-  Run run = RunHeadless(script.Text(), {"--frames", std::to_string(play + 110)}, frames);
+  RunResult run = RunHeadless(script.Text(), {"--frames", std::to_string(play + 110)}, frames);
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_EQ(run.pictures.size(), 7u);
   std::vector<uint8_t> bare = CaptionBand(run.pictures[roundStart]);
@@ -78,7 +80,7 @@ TEST(MatchScenario, CaptionsAndTheFirstTimer) {
 }
 
 // Frames in [from, to) whose sounds hold the group.
-std::vector<int> SoundFrames(const Run& run, const char* group, int from, int to) {
+std::vector<int> SoundFrames(const RunResult& run, const char* group, int from, int to) {
   std::vector<int> out;
   for (int f = from; f < to && f < static_cast<int>(run.lines.size()); ++f) {
     if (Played(run.lines[f], group)) out.push_back(f);
@@ -87,7 +89,7 @@ std::vector<int> SoundFrames(const Run& run, const char* group, int from, int to
 }
 
 // Checks a duel that starts at frame d: its winner, when shots shatter and who is hit.
-void CheckDuel(const Run& run, int d, long winner, bool leftShotBreaks, bool rightShotBreaks,
+void CheckDuel(const RunResult& run, int d, long winner, bool leftShotBreaks, bool rightShotBreaks,
                int leftHit, int rightHit) {
   SCOPED_TRACE("duel from frame " + std::to_string(d));
   EXPECT_EQ(At(run, d - 1, "match.state"), 4) << "the duel begins in the deciding frame";
@@ -112,7 +114,7 @@ struct Round {
   int decided = 0;   // frame that enters the duel
 };
 
-std::vector<Round> Rounds(const Run& run) {
+std::vector<Round> Rounds(const RunResult& run) {
   std::vector<Round> rounds;
   for (int p : plan::PlayStarts(run)) {
     Round r;
@@ -133,7 +135,7 @@ TEST(MatchScenario, TwoPlayersWholeMatch) {
   int firstPlay = -1;
   for (int ms = 1000; ms < 1300 && firstPlay < 0; ++ms) {
     std::vector<std::string> tryArgs = With(args, {"--start-ms", std::to_string(ms)});
-    Run r = RunHeadless(script.Text(), With(tryArgs, {"--frames", "300"}));
+    RunResult r = RunHeadless(script.Text(), With(tryArgs, {"--frames", "300"}));
     ASSERT_EQ(r.status, 0) << r.errors;
     std::vector<int> starts = plan::PlayStarts(r);
     ASSERT_FALSE(starts.empty());
@@ -150,7 +152,7 @@ TEST(MatchScenario, TwoPlayersWholeMatch) {
   int lastPlay = firstPlay;
   std::vector<int> shots(6, -1);
   for (int round = 3; round <= 5; ++round) {
-    Run r = RunHeadless(script.Text(), With(args, {"--frames", std::to_string(lastPlay + 3400)}));
+    RunResult r = RunHeadless(script.Text(), With(args, {"--frames", std::to_string(lastPlay + 3400)}));
     ASSERT_EQ(r.status, 0) << r.errors;
     std::vector<int> starts = plan::PlayStarts(r);
     ASSERT_GE(starts.size(), static_cast<size_t>(round)) << "round " << round;
@@ -159,12 +161,12 @@ TEST(MatchScenario, TwoPlayersWholeMatch) {
     ASSERT_TRUE(plan::ChooseLeft(plan::RingAt(r.lines[lastPlay]), &choice));
     shots[round] = plan::AddLeft(script, lastPlay, choice.left);
   }
-  Run pass = RunHeadless(script.Text(), With(args, {"--frames", std::to_string(lastPlay + 1400)}));
+  RunResult pass = RunHeadless(script.Text(), With(args, {"--frames", std::to_string(lastPlay + 1400)}));
   int result = FindFirst(pass, "match.state", 5);
   ASSERT_GT(result, 0);
   int dismiss = result + 21;
   script.Press(dismiss, "Z");
-  Run run = RunHeadless(script.Text(), With(args, {"--frames", std::to_string(dismiss + 120)}));
+  RunResult run = RunHeadless(script.Text(), With(args, {"--frames", std::to_string(dismiss + 120)}));
   ASSERT_EQ(run.status, 0) << run.errors;
   std::vector<Round> rounds = Rounds(run);
   ASSERT_EQ(rounds.size(), 5u);
@@ -241,7 +243,7 @@ TEST(MatchScenario, OnePlayerAgainstTheCpuToThreeWins) {
   script.Press(45, "DOWN");
   script.Press(47, "DOWN");
   script.Press(49, "Z");
-  Run pass = RunHeadless(script.Text(), {"--frames", "20000"});
+  RunResult pass = RunHeadless(script.Text(), {"--frames", "20000"});
   ASSERT_EQ(pass.status, 0) << pass.errors;
   int result = FindFirst(pass, "match.state", 5);
   ASSERT_GT(result, 0) << "the CPU never won three rounds";
@@ -254,7 +256,7 @@ TEST(MatchScenario, OnePlayerAgainstTheCpuToThreeWins) {
 
   int dismiss = result + 30;
   script.Press(dismiss, "Z");
-  Run run = RunHeadless(script.Text(), {"--frames", std::to_string(dismiss + 140)});
+  RunResult run = RunHeadless(script.Text(), {"--frames", std::to_string(dismiss + 140)});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(FindFirst(run, "mode", 1), 95);
   EXPECT_EQ(At(run, dismiss, "match.state"), 6);
@@ -266,8 +268,8 @@ TEST(MatchScenario, OnePlayerAgainstTheCpuToThreeWins) {
 
 TEST(MatchScenario, RandomRunsAreDeterministic) {
   std::vector<std::string> args = {"--random", "7", "--frames", "3000"};
-  Run a = RunHeadless("", args, "500,1500,2999");
-  Run b = RunHeadless("", args, "500,1500,2999");
+  RunResult a = RunHeadless("", args, "500,1500,2999");
+  RunResult b = RunHeadless("", args, "500,1500,2999");
   ASSERT_EQ(a.status, 0) << a.errors;
   ASSERT_EQ(a.lines.size(), 3000u);
   EXPECT_TRUE(a.stateText == b.stateText);
@@ -275,7 +277,7 @@ TEST(MatchScenario, RandomRunsAreDeterministic) {
   EXPECT_TRUE(a.pictures == b.pictures);
   // The random input does play: it leaves the title.
   EXPECT_TRUE(FindFirst(a, "mode", 1) >= 0 || FindFirst(a, "mode", 2) >= 0);
-  Run c = RunHeadless("", {"--random", "8", "--frames", "3000"});
+  RunResult c = RunHeadless("", {"--random", "8", "--frames", "3000"});
   EXPECT_FALSE(a.stateText == c.stateText);
 }
 

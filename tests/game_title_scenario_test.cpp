@@ -3,23 +3,25 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/runner.h"
 
 namespace {
 
 using runner::JsonInt;
 using runner::Played;
-using runner::Run;
+using runner::RunResult;
 using runner::RunHeadless;
 
-Run RunTitle(const std::string& script, int frames) {
-  Run run = RunHeadless(script, {"--frames", std::to_string(frames)});
+RunResult RunTitle(const std::string& script, int frames) {
+  RunResult run = RunHeadless(script, {"--frames", std::to_string(frames)});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(static_cast<int>(run.lines.size()), frames);
   return run;
 }
 
-std::vector<int> FramesWithSound(const Run& run, const char* group, int from, int to) {
+std::vector<int> FramesWithSound(const RunResult& run, const char* group, int from, int to) {
   std::vector<int> frames;
   for (int f = from; f < to && f < static_cast<int>(run.lines.size()); ++f) {
     if (Played(run.lines[f], group)) frames.push_back(f);
@@ -28,7 +30,7 @@ std::vector<int> FramesWithSound(const Run& run, const char* group, int from, in
 }
 
 TEST(TitleScenario, FirstVisitChoosesOnePlayer) {
-  Run run = RunTitle("45 Z\n46\n", 94);
+  RunResult run = RunTitle("45 Z\n46\n", 94);
   ASSERT_EQ(run.lines.size(), 94u);
   for (int f = 0; f < 44; ++f) {
     EXPECT_EQ(JsonInt(run.lines[f], "title.state"), 0) << f;
@@ -56,7 +58,7 @@ TEST(TitleScenario, FirstVisitChoosesOnePlayer) {
 }
 
 TEST(TitleScenario, DownThenButtonChoosesTwoPlayers) {
-  Run run = RunTitle("45 DOWN\n46\n47 Z\n48\n", 93);
+  RunResult run = RunTitle("45 DOWN\n46\n47 Z\n48\n", 93);
   EXPECT_EQ(JsonInt(run.lines[45], "title.row"), 1);
   EXPECT_EQ(JsonInt(run.lines[45], "title.y"), 184);
   EXPECT_TRUE(Played(run.lines[45], "sndCursor"));
@@ -66,7 +68,7 @@ TEST(TitleScenario, DownThenButtonChoosesTwoPlayers) {
 }
 
 TEST(TitleScenario, MoveAndButtonInOneFrameChooseTheNewRow) {
-  Run run = RunTitle("45 UP Z\n46\n", 93);
+  RunResult run = RunTitle("45 UP Z\n46\n", 93);
   EXPECT_EQ(JsonInt(run.lines[45], "title.row"), 1);
   EXPECT_TRUE(Played(run.lines[45], "sndCursor"));
   EXPECT_TRUE(Played(run.lines[45], "sndHit"));
@@ -74,7 +76,7 @@ TEST(TitleScenario, MoveAndButtonInOneFrameChooseTheNewRow) {
 }
 
 TEST(TitleScenario, HeldDownRepeatsAtTwentyFourThenEveryEight) {
-  Run run = RunTitle("45 DOWN\n106\n", 110);
+  RunResult run = RunTitle("45 DOWN\n106\n", 110);
   std::vector<int> expect = {45, 69, 77, 85, 93, 101};
   EXPECT_EQ(FramesWithSound(run, "sndCursor", 0, 110), expect);
   for (size_t k = 0; k < expect.size(); ++k) {
@@ -83,7 +85,7 @@ TEST(TitleScenario, HeldDownRepeatsAtTwentyFourThenEveryEight) {
 }
 
 TEST(TitleScenario, LeftAndRightDoNothing) {
-  Run run = RunTitle("45 LEFT\n46\n47 RIGHT\n48\n", 50);
+  RunResult run = RunTitle("45 LEFT\n46\n47 RIGHT\n48\n", 50);
   EXPECT_TRUE(FramesWithSound(run, "sndCursor", 0, 50).empty());
   EXPECT_EQ(JsonInt(run.lines[49], "title.row"), 0);
   EXPECT_EQ(JsonInt(run.lines[49], "title.col"), 0);
@@ -91,7 +93,7 @@ TEST(TitleScenario, LeftAndRightDoNothing) {
 
 TEST(TitleScenario, FadeInIgnoresInputAndHeldButtonDoesNotChoose) {
   // Down and Z pressed during the fade-in; Z still held when the choice opens.
-  Run run = RunTitle("10 DOWN Z\n11 Z\n60\n70 Z\n71\n", 72);
+  RunResult run = RunTitle("10 DOWN Z\n11 Z\n60\n70 Z\n71\n", 72);
   for (int f = 0; f < 45; ++f) {
     EXPECT_EQ(JsonInt(run.lines[f], "title.row"), 0) << f;
     EXPECT_TRUE(runner::JsonStrings(run.lines[f], "sounds").empty()) << f;
@@ -102,7 +104,7 @@ TEST(TitleScenario, FadeInIgnoresInputAndHeldButtonDoesNotChoose) {
 }
 
 TEST(TitleScenario, SecondButtonDoesNothing) {
-  Run run = RunTitle("45 X\n46\n", 50);
+  RunResult run = RunTitle("45 X\n46\n", 50);
   EXPECT_EQ(JsonInt(run.lines[49], "title.state"), 1);
 }
 

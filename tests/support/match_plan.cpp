@@ -80,7 +80,7 @@ std::vector<RingBall> RingAt(const std::string& line) {
   return ring;
 }
 
-std::vector<int> PlayStarts(const runner::Run& run) {
+std::vector<int> PlayStarts(const runner::RunResult& run) {
   std::vector<int> starts;
   long prev = -1;
   for (size_t i = 0; i + 1 < run.lines.size(); ++i) {

@@ -30,7 +30,7 @@ std::vector<RingBall> RingAt(const std::string& line);
 
 // First play frame of each round: frames that run the play state right after
 // the ready state.
-std::vector<int> PlayStarts(const runner::Run& run);
+std::vector<int> PlayStarts(const runner::RunResult& run);
 
 // Frame of a round (first play frame P) in which ring ball i stands at 180
 // degrees (left reach) or at 0 degrees (right reach), in the first turn.

@@ -99,10 +99,10 @@ std::string_view Member(std::string_view v, std::string_view key) {
 
 }  // namespace
 
-Run RunHeadless(const std::string& script, const std::vector<std::string>& args,
+RunResult RunHeadless(const std::string& script, const std::vector<std::string>& args,
                 const std::string& dumpFrames) {
   char dirTemplate[] = "/tmp/torvane-run-XXXXXX";
-  Run run;
+  RunResult run;
   if (!mkdtemp(dirTemplate)) return run;
   std::string dir = dirTemplate;
   std::string cmd = "cd " + Quote(TORVANE_GAME_DIR) + " && " + Quote(TORVANE_HEADLESS);
@@ -201,7 +201,7 @@ bool Played(std::string_view json, std::string_view group) {
   return false;
 }
 
-int FindFirst(const Run& run, std::string_view path, long value, int from) {
+int FindFirst(const RunResult& run, std::string_view path, long value, int from) {
   for (int i = from; i < static_cast<int>(run.lines.size()); ++i) {
     std::string_view v = JsonAt(run.lines[i], path);
     if (!v.empty() && std::strtol(std::string(v).c_str(), nullptr, 10) == value) return i;

@@ -8,7 +8,7 @@
 
 namespace runner {
 
-struct Run {
+struct RunResult {
   int status = -1;                  // exit status of the runner
   std::vector<std::string> lines;   // one JSON state line per presented frame
   std::string errors;               // what the runner wrote to standard error
@@ -20,7 +20,7 @@ struct Run {
 // Runs torvane-headless in the game folder with the script text (none when
 // empty), the given extra arguments and --state; returns its state lines.
 // With dumpFrames (a --dump-frames list) the pictures of those frames are read too.
-Run RunHeadless(const std::string& script, const std::vector<std::string>& args,
+RunResult RunHeadless(const std::string& script, const std::vector<std::string>& args,
                 const std::string& dumpFrames = "");
 
 // The pixel indices of an 8-bit BMP, top row first; empty when it is not one.
@@ -40,6 +40,6 @@ std::vector<std::string> JsonStrings(std::string_view json, std::string_view pat
 bool Played(std::string_view json, std::string_view group);
 
 // Index of the first line at or after `from` whose integer at path equals value; -1 if none.
-int FindFirst(const Run& run, std::string_view path, long value, int from = 0);
+int FindFirst(const RunResult& run, std::string_view path, long value, int from = 0);
 
 }  // namespace runner
