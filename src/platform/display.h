@@ -1,6 +1,7 @@
 // Software stand-in for an exclusive 8-bit display: surfaces with blits that
 // never clip, a flip chain, a palette object and a reference-counted display.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,7 @@ class Surface {
 
  private:
   friend class Display;
+  friend class Palette;
   Surface(Display* owner, int w, int h, bool systemMemory, bool primary);
   ~Surface();
   bool Contains(const Rect& r) const;
