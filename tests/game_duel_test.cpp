@@ -203,6 +203,7 @@ class ResultTest : public GameTest {
     StartRound(mode);
     matchState = 5;
     resultStep = 0;
+    bPalAnim = 0;
     winner = who;
     Paint(sheetLabels, 0, 32 * (who + 2), 80, 32, 14);
   }

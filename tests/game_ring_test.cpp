@@ -68,7 +68,8 @@ TEST_F(RingTest, ReachWindowEdges) {
   } cases[] = {{174, -1, -1}, {175, 0, -1}, {180, 0, -1}, {185, 0, -1}, {186, -1, -1},
                {354, -1, -1}, {355, -1, 0}, {359, -1, 0}, {0, -1, 0},   {5, -1, 0},
                {6, -1, -1}};
-  SetRing(kFullRing);
+  const int onlyBallTwo[8][2] = {{0, 0}, {0, 0}, {2, 3}};
+  SetRing(onlyBallTwo);
   for (const Case& c : cases) {
     // Rotate so that ball 2 (at 90) stands at the angle under test.
     ringAngle = (c.angle - 90 + 360) % 360;

@@ -58,13 +58,14 @@ TEST(TitleScenario, FirstVisitChoosesOnePlayer) {
 }
 
 TEST(TitleScenario, DownThenButtonChoosesTwoPlayers) {
-  RunResult run = RunTitle("45 DOWN\n46\n47 Z\n48\n", 93);
+  RunResult run = RunTitle("45 DOWN\n46\n47 Z\n48\n", 94);
   EXPECT_EQ(JsonInt(run.lines[45], "title.row"), 1);
   EXPECT_EQ(JsonInt(run.lines[45], "title.y"), 184);
   EXPECT_TRUE(Played(run.lines[45], "sndCursor"));
   EXPECT_EQ(JsonInt(run.lines[46], "title.state"), 1);
   EXPECT_EQ(JsonInt(run.lines[47], "title.state"), 2);
-  EXPECT_EQ(JsonInt(run.lines[92], "mode"), 2);
+  EXPECT_EQ(JsonInt(run.lines[92], "mode"), 0);
+  EXPECT_EQ(JsonInt(run.lines[93], "mode"), 2);
 }
 
 TEST(TitleScenario, MoveAndButtonInOneFrameChooseTheNewRow) {

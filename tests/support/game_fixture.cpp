@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/display.h"
+#include "platform/headless/sound_log.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -83,7 +84,11 @@ bool GameTest::BackIs(int x, int y, int w, int h, int colour) {
 
 void GameTest::ClearBack() { Paint(sheetBack, 0); }
 
-std::vector<std::string> GameTest::TakeSounds() { return {}; }
+std::vector<std::string> GameTest::TakeSounds() {
+  std::vector<std::string> names;
+  for (const std::string& play : HeadlessTakeSoundPlays()) names.push_back(play.substr(0, play.find(':')));
+  return names;
+}
 
 void GameTest::StartRound(int mode) {
   nPlayMode = mode;
