@@ -12,14 +12,14 @@ using Sounds = std::vector<std::string>;
 
 const int kEmptyRing[8][2] = {};
 
-struct BallSpec {
+struct StackBall {
   int colour, number;
 };
 
-Ball MakeBall(BallSpec spec) {
+Ball MakeBall(StackBall def) {
   Ball b{};
-  b.colour = spec.colour;
-  b.number = spec.number;
+  b.colour = def.colour;
+  b.number = def.number;
   b.box.w = b.box.h = 16;
   b.box.x = 118;
   b.box.y = 97;
@@ -27,7 +27,7 @@ Ball MakeBall(BallSpec spec) {
   return b;
 }
 
-void SetStack(Player& player, std::vector<BallSpec> balls) {
+void SetStack(Player& player, std::vector<StackBall> balls) {
   for (size_t i = 0; i < balls.size(); ++i) {
     player.stack[i] = MakeBall(balls[i]);
     player.stack[i].targetX = (player.side == 0 ? 88 : 184) + 16 * static_cast<int>(i);
@@ -57,9 +57,9 @@ TEST_F(PlayersTest, PlaceSetsBodiesReachesAndColumns) {
 TEST_F(PlayersTest, StackRule) {
   struct Case {
     int side;
-    std::vector<BallSpec> before;
-    BallSpec ball;
-    std::vector<BallSpec> after;
+    std::vector<StackBall> before;
+    StackBall ball;
+    std::vector<StackBall> after;
     std::vector<int> targetX;
   } cases[] = {
       {0, {}, {2, 3}, {{2, 3}}, {88}},
@@ -107,7 +107,7 @@ TEST_F(PlayersTest, NewestBallFliesFromWhereItWasTaken) {
 
 TEST_F(PlayersTest, ScoresAndBonus) {
   struct Case {
-    std::vector<BallSpec> left, right;
+    std::vector<StackBall> left, right;
     int leftScore, rightScore, leftBonus, rightBonus;
   } cases[] = {
       {{{1, 3}, {1, 3}, {1, 3}}, {{3, 3}, {3, 3}, {3, 3}}, 12, 9, 1, 0},
@@ -206,7 +206,7 @@ TEST_F(PlayersTest, Shoot) {
   };
   for (const Case& c : cases) {
     StartRound(1);
-    std::vector<BallSpec> stack(c.count, BallSpec{c.colour, 1});
+    std::vector<StackBall> stack(c.count, StackBall{c.colour, 1});
     SetStack(players[0], stack);
     players[0].anim.sequence = c.sequence;
     timeLeft = c.timeBefore;

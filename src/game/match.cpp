@@ -50,8 +50,8 @@ bool MatchFrame() {
 
 bool MatchLoad() {
   for (int row : kMatchSheetRows) {
-    const SheetSpec& spec = sheetTable[row];
-    int code = DDLoadSheet(sheets[row], spec.fileName, spec.colourKey, 8, spec.systemMemory);
+    const SheetSpec& entry = sheetTable[row];
+    int code = DDLoadSheet(sheets[row], entry.fileName, entry.colourKey, 8, entry.systemMemory);
     if (!DDCheckLoadError(code)) return false;
   }
   MatchReset();

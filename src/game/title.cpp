@@ -17,9 +17,9 @@ constexpr int kTitleRow = 4;
 constexpr int kAccessoryRow = 3;
 
 bool LoadRow(int row) {
-  const SheetSpec& spec = sheetTable[row];
+  const SheetSpec& entry = sheetTable[row];
   return DDCheckLoadError(
-      DDLoadSheet(sheets[row], spec.fileName, spec.colourKey, 8, spec.systemMemory));
+      DDLoadSheet(sheets[row], entry.fileName, entry.colourKey, 8, entry.systemMemory));
 }
 
 void DrawTitlePicture() { DDBltClip(sheetBack, 80, 40, 160, 160, sheetTitle, 0, 0, 0); }
