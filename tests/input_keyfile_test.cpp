@@ -18,7 +18,8 @@ void PutLe(std::vector<uint8_t>* image, size_t at, uint32_t value, int size) {
   for (int i = 0; i < size; ++i) (*image)[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void PutBinding(std::vector<uint8_t>* image, int player, int binding, int32_t device, uint16_t code) {
+void PutBinding(std::vector<uint8_t>* image, int player, int binding, int32_t device,
+                uint16_t code) {
   size_t at = 52 * player + 8 * binding;
   PutLe(image, at, static_cast<uint32_t>(device), 4);
   PutLe(image, at + 4, code, 2);
@@ -99,8 +100,8 @@ TEST_F(KeyFileTest, ShortAndLongFiles) {
     int32_t useConfig;
     int32_t secondCount;
   } cases[] = {
-      {0, 0, 0, 0}, {52, 0, 0, 0}, {104, 0, 0, 6}, {106, 2, 0, 6}, {108, 2, 0, 6}, {111, 2, 1, 6},
-      {112, 2, 1, 6}, {4096, 2, 1, 6},
+      {0, 0, 0, 0},   {52, 0, 0, 0},  {104, 0, 0, 6}, {106, 2, 0, 6},
+      {108, 2, 0, 6}, {111, 2, 1, 6}, {112, 2, 1, 6}, {4096, 2, 1, 6},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> image = SampleImage();
@@ -129,9 +130,9 @@ TEST(KeyConfigParse, CutFieldTakesItsPresentBytes) {
 // configured read treats them safely.
 TEST_F(KeyFileTest, OutOfRangeValuesAreReadSafely) {
   std::vector<uint8_t> image = SampleImage();
-  PutLe(&image, 48, 1000, 4);                       // player 1 binding count
-  PutBinding(&image, 1, 0, 99, AXIS_X_LOW);         // player 2 left on no joystick
-  PutBinding(&image, 1, 2, -7, AXIS_Y_LOW);         // player 2 up on a negative device
+  PutLe(&image, 48, 1000, 4);                        // player 1 binding count
+  PutBinding(&image, 1, 0, 99, AXIS_X_LOW);          // player 2 left on no joystick
+  PutBinding(&image, 1, 2, -7, AXIS_Y_LOW);          // player 2 up on a negative device
   PutLe(&image, 104, static_cast<uint32_t>(-5), 4);  // joystick count
   Write(image);
   ASSERT_EQ(KeyConfigRead(path_.c_str(), &keyConfig), 1);

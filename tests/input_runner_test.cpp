@@ -32,9 +32,11 @@ class RunnerPadsTest : public ::testing::Test {
   }
 
   // Runs the game on a script and gives each frame's two pads.
-  std::vector<std::vector<std::vector<int>>> RunPads(const std::string& script, int frames, int joysticks) {
+  std::vector<std::vector<std::vector<int>>> RunPads(const std::string& script, int frames,
+                                                     int joysticks) {
     std::ofstream(dir_ + "/script.txt") << script;
-    std::string command = "'" TORVANE_HEADLESS "' --script script.txt --state state.jsonl --frames " +
+    std::string command = "'" TORVANE_HEADLESS
+                          "' --script script.txt --state state.jsonl --frames " +
                           std::to_string(frames) + " --joysticks " + std::to_string(joysticks);
     EXPECT_EQ(Shell(command), 0);
     std::vector<std::vector<std::vector<int>>> result;
