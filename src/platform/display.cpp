@@ -17,6 +17,8 @@ const PaletteEntry kBlackPalette[256] = {};
 bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 }  // namespace
 
+PresentCounts presentCounts = {};
+
 Display* CurrentDisplay() { return currentDisplay; }
 
 // ---- Surface ---------------------------------------------------------------
@@ -71,7 +73,7 @@ int Surface::Fill(const Rect& dst, uint8_t colour) {
   for (int y = dst.top; y < dst.bottom; ++y) {
     std::memset(&pixels_[static_cast<size_t>(y) * pitch_ + dst.left], colour, dst.right - dst.left);
   }
-  Shown();
+  Shown(&PresentCounts::fills);
   return kOk;
 }
 
@@ -105,7 +107,7 @@ int Surface::Copy(int dx, int dy, Surface& src, const Rect& srcRect, bool keyed)
       if (s[x] != src.key_) d[x] = s[x];
     }
   }
-  Shown();
+  Shown(&PresentCounts::copies);
   return kOk;
 }
 
@@ -124,7 +126,7 @@ int Surface::CopyScaled(const Rect& dst, Surface& src, const Rect& srcRect, bool
       if (!skip || p != src.key_) d[x] = p;
     }
   }
-  Shown();
+  Shown(&PresentCounts::scaledCopies);
   return kOk;
 }
 
@@ -153,7 +155,7 @@ int Surface::Flip(bool) {
   if (!primary_ || !back_) return kErrGeneric;
   if (lost_) return kErrSurfaceLost;
   pixels_.swap(back_->pixels_);
-  Shown();
+  Shown(&PresentCounts::flips);
   return kOk;
 }
 
@@ -163,8 +165,9 @@ int Surface::SetPalette(Palette* palette) {
   return kOk;
 }
 
-void Surface::Shown() {
+void Surface::Shown(int PresentCounts::*kind) {
   if (!primary_) return;
+  ++(presentCounts.*kind);
   host::Present(pixels_.data(), width_, height_, pitch_,
                 palette_ ? palette_->Entries() : kBlackPalette);
 }

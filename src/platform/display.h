@@ -12,6 +12,15 @@ namespace plat {
 class Display;
 class Palette;
 
+// Pictures shown on a primary so far, by the operation that showed them.
+struct PresentCounts {
+  int fills;
+  int copies;
+  int scaledCopies;
+  int flips;
+};
+extern PresentCounts presentCounts;
+
 class Surface {
  public:
   int Width() const { return width_; }
@@ -63,7 +72,7 @@ class Surface {
   Surface(Display* owner, int w, int h, bool systemMemory, bool primary);
   ~Surface();
   bool Contains(const Rect& r) const;
-  void Shown();
+  void Shown(int PresentCounts::*kind);
 
   Display* owner_;
   int width_, height_, pitch_;

@@ -1,5 +1,7 @@
 // "Setting.ini": one integer after the first "=", read byte by byte into a
 // 2048-byte work buffer.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -46,8 +48,10 @@ int ReadSetting(Setting* lpSet) {
     std::fclose(fp);
     return 0;
   }
-  // strtol rather than atol: same digits, but no undefined behaviour on overflow.
-  lpSet->nScreenType = static_cast<int32_t>(std::strtol(buffer, nullptr, 10));
+  // strtol rather than atol: same digits, but an overflowing number saturates
+  // instead of being undefined.
+  const long value = std::strtol(buffer, nullptr, 10);
+  lpSet->nScreenType = static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
   DebugTrace("lpSet->nScreenType = %d", lpSet->nScreenType);
   std::fclose(fp);
   return 1;
