@@ -1,6 +1,5 @@
 // The key file: absent, short, long, and values outside the record's limits.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "input/input.h"
 #include "input_fake.h"
 #include "platform/faults.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -44,28 +44,19 @@ std::vector<uint8_t> SampleImage() {
 class KeyFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/torvane-keyfile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/CustomKey.dat";
+    path_ = dir_.File("CustomKey.dat");
     InputFakeReset();
     plat::faults = plat::Faults{};
   }
   void TearDown() override {
-    std::remove(path_.c_str());
-    rmdir(dir_.c_str());
     InputFakeReset();
     keyConfig = KeyConfig{};
   }
   void Write(const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path_.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) {
-      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    }
-    std::fclose(f);
+    dir_.Write("CustomKey.dat", std::string(bytes.begin(), bytes.end()));
   }
-  std::string dir_, path_;
+  TempDir dir_;
+  std::string path_;
 };
 
 TEST_F(KeyFileTest, AbsentFileLeavesTheRecordAlone) {

@@ -12,20 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 class RunnerPadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/torvane-pads-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     // The game folder's art and sounds, but this folder's key file.
     ASSERT_EQ(symlink(TORVANE_GAME_DIR "/bmp", (dir_ + "/bmp").c_str()), 0);
     ASSERT_EQ(symlink(TORVANE_GAME_DIR "/wave", (dir_ + "/wave").c_str()), 0);
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   int Shell(const std::string& command) {
     int status = std::system(("cd '" + dir_ + "' && " + command + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -61,7 +58,8 @@ class RunnerPadsTest : public ::testing::Test {
     return two;
   }
 
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.Path();
 };
 
 constexpr int kDirNumber = 2;

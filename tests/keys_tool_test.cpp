@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "input/input.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class KeysToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/torvane-keys-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   // Runs the tool in the temporary folder; returns its exit status, with its
   // standard output in `output`.
   int Run(const std::string& args, std::string* output = nullptr) {
@@ -60,7 +54,8 @@ class KeysToolTest : public ::testing::Test {
     closedir(d);
     return names;
   }
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.Path();
 };
 
 void ExpectPlayer(const KeyConfig& config, int p, int32_t device,
