@@ -130,3 +130,20 @@ TEST(Runner, FailuresEndWithStatusOneAndTheirMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Runner, AMissingFontFailsStartUpNamingTheFile) {
+  TempDir dir;
+  const std::string game = dir.File("game");
+  std::filesystem::create_directories(game + "/bmp");
+  std::filesystem::create_directory_symlink(std::string(TORVANE_GAME_DIR) + "/wave", game + "/wave");
+  std::filesystem::copy_file(std::string(TORVANE_GAME_DIR) + "/bmp/背景.bmp", game + "/bmp/背景.bmp");
+  const RunResult r = RunHeadless(dir, "", "--frames 5", game);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("LOADIMAGE_ERR"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("bmp/文字.bmp"), std::string::npos) << r.err;
+  EXPECT_EQ(r.state, "");
+}
+
+}  // namespace

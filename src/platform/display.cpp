@@ -242,7 +242,9 @@ int Display::CreatePrimary(int backBufferCount, Surface** out) {
 int Display::CreateSurface(int width, int height, bool systemMemory, Surface** out) {
   *out = nullptr;
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return kErrGeneric;
-  if (FaultAt(faults.surfaceCreateAt, faults.surfaceCreateCalls)) return kErrOutOfMemory;
+  if (FaultAt(faults.surfaceCreateAt, faults.surfaceCreateCalls) || faults.surfaceCreateAlways) {
+    return kErrOutOfMemory;
+  }
   auto* s = new Surface(this, width, height, systemMemory, false);
   surfaces_.push_back(s);
   ++refs_;

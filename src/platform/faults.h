@@ -10,6 +10,7 @@ struct Faults {
   bool cooperativeLevel = false;    // setting the cooperative level fails
   int surfaceCreateAt = 0;          // the n-th surface creation (1-based) fails; 0 never
   int surfaceCreateCalls = 0;       // surface creations counted so far
+  bool surfaceCreateAlways = false; // every surface creation fails (no memory at all)
   bool attachedSurface = false;     // getting the back buffer fails
   int paletteCreateAt = 0;          // the n-th palette creation fails
   int paletteCreateCalls = 0;

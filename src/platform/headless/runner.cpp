@@ -126,6 +126,7 @@ bool ParseFault(const std::string& what) {
   else if (what == "setpalette") f.setPalette = true;
   else if (what == "sound") f.soundDevice = true;
   else if (what == "soundlock") f.soundLock = true;
+  else if (what == "nojoysticks") f.noJoysticks = true;
   else if (at("surface:")) f.surfaceCreateAt = static_cast<int>(n);
   else if (at("palette:")) f.paletteCreateAt = static_cast<int>(n);
   else if (at("soundbuffer:")) f.soundBufferAt = static_cast<int>(n);
@@ -138,7 +139,9 @@ void Usage() {
                "usage: torvane-headless [--frames N] [--script FILE | --random SEED]\n"
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K]\n"
-               "  [--lose-surfaces LIST] [--deactivate F:MS] [--fail WHAT]\n");
+               "  [--lose-surfaces LIST] [--deactivate F:MS] [--fail WHAT]\n"
+               "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
+               "        sound, soundbuffer:N, soundlock, nojoysticks\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
