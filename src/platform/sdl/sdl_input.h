@@ -1,0 +1,8 @@
+// The SDL host's keyboard and joysticks, fed by the event pump.
+#pragma once
+#include <SDL.h>
+
+void SdlInputInit();
+void SdlInputBeginPump();
+void SdlInputHandleEvent(const SDL_Event& event);
+void SdlInputShutdown();
