@@ -75,18 +75,15 @@ bool ToLong(const char* text, long min, long max, long* out) {
 }
 
 bool ParseFrameSet(const std::string& text, FrameSet* set) {
-  if (text.rfind("every:", 0) == 0) {
-    long k = 0;
-    if (!ToLong(text.c_str() + 6, 1, 100000000, &k)) return false;
-    set->every = static_cast<int>(k);
-    return true;
-  }
   std::stringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
     const size_t dash = item.find('-');
     long a = 0, b = 0;
-    if (dash == std::string::npos) {
+    if (item.rfind("every:", 0) == 0) {
+      if (!ToLong(item.c_str() + 6, 1, 100000000, &a)) return false;
+      set->every = static_cast<int>(a);
+    } else if (dash == std::string::npos) {
       if (!ToLong(item.c_str(), 0, 100000000, &a)) return false;
       set->frames.insert(static_cast<int>(a));
     } else {
