@@ -18,7 +18,10 @@ using Lines = std::vector<std::string>;
 
 class SoundGroups : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
+  void SetUp() override {
+    DSReleaseAll();  // whatever an earlier test left open
+    Reset();
+  }
   void TearDown() override {
     DSReleaseAll();
     Reset();

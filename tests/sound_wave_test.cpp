@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.h"
 #include "sound/sound.h"
 
 namespace {
@@ -119,10 +120,15 @@ TEST(WaveLoad, SixteenByteFormatLeavesTheExtraSizeAlone) {
   WaveFree(&wave);
 }
 
-TEST(WaveLoad, MissingFileIsRefused) {
+TEST(WaveLoad, RefusalSaysWhichFileAndWhy) {
   WaveData wave{};
   EXPECT_FALSE(WaveLoad("wave\\no such sound.wav", &wave));
   EXPECT_EQ(wave.samples, nullptr);
+  EXPECT_EQ(plat::LastFileError().rfind("wave/no such sound.wav: ", 0), 0u);
+  EXPECT_FALSE(LoadBytes(Riff("WAVE", Fmt() + Data(1000)), &wave));
+  EXPECT_NE(plat::LastFileError().find("runs past"), std::string::npos);
+  EXPECT_FALSE(LoadBytes(Riff("WAVE", Fmt(2) + Data()), &wave));
+  EXPECT_NE(plat::LastFileError().find("not a PCM wave file"), std::string::npos);
 }
 
 TEST(WaveFree, SecondCallDoesNothing) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -13,6 +14,7 @@ namespace plat {
 
 struct RiffFile {
   FILE* fp;
+  std::string path;            // for the failure message a user sees
   uint64_t size;               // bytes in the file
   uint64_t pos;                // current offset
   std::vector<uint64_t> ends;  // data ends of the chunks descended into, innermost last
@@ -24,6 +26,20 @@ bool ReadAt(RiffFile* f, uint64_t at, void* out, size_t bytes) {
   if (at + bytes > f->size) return false;
   if (std::fseek(f->fp, static_cast<long>(at), SEEK_SET) != 0) return false;
   return std::fread(out, 1, bytes, f->fp) == bytes;
+}
+
+int Broken(RiffFile* f, const std::string& why) {
+  SetLastFileError(f->path + ": " + why);
+  return kErrGeneric;
+}
+
+std::string IdText(uint32_t id) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) {
+    const char c = static_cast<char>(id >> (8 * i) & 0xFF);
+    s += c >= 0x20 && c < 0x7F ? c : '?';
+  }
+  return s;
 }
 
 uint32_t Le32(const uint8_t* p) {
@@ -44,28 +60,31 @@ RiffFile* RiffOpen(const char* gamePath) {
     std::fclose(fp);
     return nullptr;
   }
-  return new RiffFile{fp, static_cast<uint64_t>(size), 0, {}};
+  return new RiffFile{fp, MapPath(gamePath), static_cast<uint64_t>(size), 0, {}};
 }
 
 int RiffDescend(RiffFile* f, RiffChunkInfo* chunk, const RiffChunkInfo* parent, uint32_t flags) {
   const uint64_t end = parent ? uint64_t{parent->dataOffset} + parent->cksize : f->size;
-  if (end > f->size) return kErrGeneric;
+  if (end > f->size) return Broken(f, "a chunk runs past the end of the file");
   const bool findRiff = flags & kRiffFindRiff;
   const bool findChunk = flags & kRiffFindChunk;
   const uint32_t wantId = findRiff ? FourCC('R', 'I', 'F', 'F') : chunk->ckid;
   uint64_t at = f->pos;
   while (at + 8 <= end) {
     uint8_t head[12];
-    if (!ReadAt(f, at, head, 8)) return kErrGeneric;
+    if (!ReadAt(f, at, head, 8)) return Broken(f, "read error");
     const uint32_t id = Le32(head);
     const uint32_t size = Le32(head + 4);
     const uint64_t dataAt = at + 8;
     // A size that runs past the parent or the file is broken, not a chunk to skip.
-    if (dataAt + size > end) return kErrGeneric;
+    if (dataAt + size > end) {
+      return Broken(f, dataAt + size > f->size ? "a chunk runs past the end of the file"
+                                               : "a chunk runs past the chunk it is in");
+    }
     bool match = (!findRiff && !findChunk) || id == wantId;
     uint32_t type = 0;
     if (match && id == FourCC('R', 'I', 'F', 'F')) {
-      if (size < 4 || !ReadAt(f, dataAt, head + 8, 4)) return kErrGeneric;
+      if (size < 4 || !ReadAt(f, dataAt, head + 8, 4)) return Broken(f, "RIFF chunk too short");
       type = Le32(head + 8);
       if (findRiff && type != chunk->fccType) match = false;
     }
@@ -80,7 +99,8 @@ int RiffDescend(RiffFile* f, RiffChunkInfo* chunk, const RiffChunkInfo* parent, 
     }
     at = dataAt + size + (size & 1);
   }
-  return kErrGeneric;
+  return Broken(f, findRiff ? "not a RIFF " + IdText(chunk->fccType) + " file"
+                            : "no \"" + IdText(wantId) + "\" chunk");
 }
 
 int32_t RiffRead(RiffFile* f, void* out, int32_t bytes) {

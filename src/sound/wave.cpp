@@ -1,6 +1,7 @@
 // The wave file reader: the format block and the raw samples of a PCM file.
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "platform/riff.h"
 #include "sound/sound.h"
 
@@ -11,6 +12,12 @@ constexpr uint16_t WAVE_FORMAT_PCM = 1;
 bool Fail(plat::RiffFile* file) {
   plat::RiffClose(file);
   return false;
+}
+
+// The reason a user sees when the game stops over this file.
+bool Refuse(plat::RiffFile* file, const char* fileName, const char* why) {
+  plat::SetLastFileError(plat::MapPath(fileName) + ": " + why);
+  return Fail(file);
 }
 
 }  // namespace
@@ -27,10 +34,12 @@ bool WaveLoad(const char* fileName, WaveData* wave) {
   fmt.ckid = plat::FourCC('f', 'm', 't', ' ');
   if (plat::RiffDescend(file, &fmt, &riff, plat::kRiffFindChunk) != 0) return Fail(file);
   // Up to the 18 bytes of the extended layout; longer blocks belong to compressed formats.
-  if (fmt.cksize > sizeof(WaveFormat)) return Fail(file);
+  if (fmt.cksize > sizeof(WaveFormat)) return Refuse(file, fileName, "not a PCM wave file");
   const int32_t fmtBytes = static_cast<int32_t>(fmt.cksize);
   if (plat::RiffRead(file, &wave->format, fmtBytes) != fmtBytes) return Fail(file);
-  if (wave->format.wFormatTag != WAVE_FORMAT_PCM) return Fail(file);
+  if (wave->format.wFormatTag != WAVE_FORMAT_PCM) {
+    return Refuse(file, fileName, "not a PCM wave file");
+  }
 
   // The samples are looked for only after the format block.
   plat::RiffAscend(file, &fmt);

@@ -54,6 +54,8 @@ void GameTest::SetUp() {
   MakeSheet(sheetTitle, 160, 160, false);
   MakeSheet(sheetLabels, 80, 160, true);
   MakeSheet(sheetDigits, 208, 40, true);
+  ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+  ASSERT_EQ(DSCreateBufferGroup(sndGroups, soundTable), 1);
   TakeSounds();
 }
 
@@ -62,6 +64,7 @@ void GameTest::TearDown() {
   DDReleaseSheet(sheetBack);
   if (display) display->Release();
   display = nullptr;
+  DSReleaseAll();
   ResetGlobals();
 }
 

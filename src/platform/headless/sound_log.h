@@ -1,4 +1,4 @@
-// What the headless host heard: every play of a buffer group, in order.
+// What the headless host heard: the plays of buffer groups, in order.
 #pragma once
 #include <string>
 #include <vector>
