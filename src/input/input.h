@@ -1,6 +1,7 @@
 // Input: pads read from the keyboard and joysticks, the key configuration,
 // the pad filters and the menu cursor.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/input.h"
@@ -44,6 +45,9 @@ extern PadState pads[2];
 extern KeyConfig keyConfig;
 
 int KeyConfigRead(const char* path, KeyConfig* config);
+// Takes the fields of the file image that `size` bytes cover (little-endian, field by
+// field); the rest of the record keeps what it held. Bytes past the 112 are ignored.
+void KeyConfigParse(const uint8_t* data, size_t size, KeyConfig* config);
 void KeyConfigDefault(KeyConfig* config);
 void PadInitButtons(PadState* pad);
 int PadCountJoysticks();

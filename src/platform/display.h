@@ -1,6 +1,7 @@
 // Software stand-in for an exclusive 8-bit display: surfaces with blits that
 // never clip, a flip chain, a palette object and a reference-counted display.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,15 @@ namespace plat {
 
 class Display;
 class Palette;
+
+// Pictures shown on a primary so far, by the operation that showed them.
+struct PresentCounts {
+  int fills;
+  int copies;
+  int scaledCopies;
+  int flips;
+};
+extern PresentCounts presentCounts;
 
 class Surface {
  public:
@@ -58,10 +68,11 @@ class Surface {
 
  private:
   friend class Display;
+  friend class Palette;
   Surface(Display* owner, int w, int h, bool systemMemory, bool primary);
   ~Surface();
   bool Contains(const Rect& r) const;
-  void Shown();
+  void Shown(int PresentCounts::*kind);
 
   Display* owner_;
   int width_, height_, pitch_;

@@ -12,9 +12,11 @@ namespace host {
 uint32_t TimeGetTime();
 int32_t ClockMs();
 
-// Window. The window starts hidden; SetFullScreen shows it for play.
+// Window. The window starts hidden; ShowDisplay shows it once a display mode
+// is set, full screen or windowed as the host decides, and posts an activation.
 bool CreateWindow(const char* caption, int width, int height);
-void SetFullScreen();
+void ShowDisplay(int width, int height);
+void SetCursorVisible(bool visible);
 // Turns waiting host events into window messages (plat::PostMessage).
 void PumpEvents();
 // Blocks until a host event may be waiting.

@@ -4,6 +4,9 @@
 
 namespace plat {
 
+// Joystick ids the platform can poll: 0 .. kMaxJoysticks - 1. Any other id never answers.
+constexpr int kMaxJoysticks = 16;
+
 // True while the key with this Windows virtual-key code is held, or when it was
 // pressed and released since the host last pumped its events. Unknown codes: false.
 bool KeyHeld(int virtualKey);

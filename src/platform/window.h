@@ -54,6 +54,9 @@ intptr_t SendMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_
 Rect GetClientRect(Window* window);
 void ClientToScreen(Window* window, int32_t* x, int32_t* y);
 
+// The cursor display count: hidden while it is negative. Returns the new count.
+int ShowCursor(bool show);
+
 // A message box the user must see; the hosts also write it to standard error.
 void ShowMessageBox(const char* text, const char* caption);
 

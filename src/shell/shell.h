@@ -27,6 +27,13 @@ extern uint32_t bLowRefresh;   // present by copy instead of flip
 extern DisplayMode displayModes[2];
 extern plat::Rect rcClient;
 
+// Frame-pacing state of FramePace: a started bit and the next deadline.
+struct FramePaceState {
+  bool started;
+  uint32_t nextTick;
+};
+extern FramePaceState framePace;
+
 int WinMain(void* hInstance, void* hPrevInstance, char* cmdLine, int nCmdShow);
 bool GameInit(plat::Window* hWnd);
 bool GameFrame();

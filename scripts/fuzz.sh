@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each briefly.
+# FUZZ_SECONDS sets how long each target runs (default 20).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ not found: fuzzing skipped"
+  exit 0
+fi
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTORVANE_FUZZ=ON -DTORVANE_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target torvane_fuzzers
+seconds="${FUZZ_SECONDS:-20}"
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="build-fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  echo "fuzzing $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" >"build-fuzz/$name.log" 2>&1 || {
+    tail -40 "build-fuzz/$name.log"
+    exit 1
+  }
+done
+echo "Fuzzing passed."

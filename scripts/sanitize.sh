@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# An AddressSanitizer + UndefinedBehaviorSanitizer build runs the unit and
+# scenario tests and a long random soak of the headless runner.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTORVANE_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+(cd build-asan && ctest --output-on-failure -j2 -E e2e_sdl)
+(cd build-asan/game && ./torvane-headless --random 7 --frames 60000 >/dev/null)
+echo "Sanitizer run and soak passed."

@@ -1,0 +1,282 @@
+// The software display: 8-bit surfaces, blits that refuse what does not fit,
+// the flip chain, palettes and the display object's reference count.
+#include "platform/display.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/faults.h"
+#include "platform/host.h"
+
+namespace plat {
+
+namespace {
+Display* currentDisplay = nullptr;
+const PaletteEntry kBlackPalette[256] = {};
+
+bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+}  // namespace
+
+PresentCounts presentCounts = {};
+
+Display* CurrentDisplay() { return currentDisplay; }
+
+// ---- Surface ---------------------------------------------------------------
+
+Surface::Surface(Display* owner, int w, int h, bool systemMemory, bool primary)
+    : owner_(owner),
+      width_(w),
+      height_(h),
+      pitch_((w + 3) & ~3),  // rows padded like the hardware's, so pitch bugs show
+      systemMemory_(systemMemory),
+      primary_(primary),
+      pixels_(static_cast<size_t>((w + 3) & ~3) * h, 0) {}
+
+Surface::~Surface() = default;
+
+bool Surface::Contains(const Rect& r) const {
+  return !Empty(r) && r.left >= 0 && r.top >= 0 && r.right <= width_ && r.bottom <= height_;
+}
+
+int Surface::IsLost() const { return lost_ ? kErrSurfaceLost : kOk; }
+
+void Surface::MarkLost() {
+  lost_ = true;
+  if (back_) back_->lost_ = true;
+}
+
+int Surface::Restore() {
+  // The memory comes back with whatever was in it: noise, so a missing refill shows.
+  uint32_t seed = 0x9E3779B9u ^ static_cast<uint32_t>(width_ * 131 + height_);
+  auto scramble = [&seed](Surface* s) {
+    for (auto& p : s->pixels_) {
+      seed = seed * 1664525u + 1013904223u;
+      p = static_cast<uint8_t>(seed >> 24);
+    }
+    s->lost_ = false;
+  };
+  if (!lost_) return kOk;
+  scramble(this);
+  if (back_) scramble(back_);
+  return kOk;
+}
+
+int Surface::SetColourKey(uint8_t key) {
+  hasKey_ = true;
+  key_ = key;
+  return kOk;
+}
+
+int Surface::Fill(const Rect& dst, uint8_t colour) {
+  if (lost_) return kErrSurfaceLost;
+  if (!Contains(dst)) return kErrInvalidRect;
+  for (int y = dst.top; y < dst.bottom; ++y) {
+    std::memset(&pixels_[static_cast<size_t>(y) * pitch_ + dst.left], colour, dst.right - dst.left);
+  }
+  Shown(&PresentCounts::fills);
+  return kOk;
+}
+
+int Surface::Copy(int dx, int dy, Surface& src, const Rect& srcRect, bool keyed) {
+  if (lost_ || src.lost_) return kErrSurfaceLost;
+  const Rect dst{dx, dy, dx + (srcRect.right - srcRect.left), dy + (srcRect.bottom - srcRect.top)};
+  if (!src.Contains(srcRect) || !Contains(dst)) return kErrInvalidRect;
+  const int w = dst.right - dst.left;
+  const bool skip = keyed && src.hasKey_;
+  // A copy within one surface may overlap; take the source rows first.
+  std::vector<uint8_t> rows;
+  const uint8_t* from = src.pixels_.data();
+  int fromPitch = src.pitch_;
+  if (&src == this) {
+    rows.resize(static_cast<size_t>(w) * (dst.bottom - dst.top));
+    for (int y = 0; y < dst.bottom - dst.top; ++y) {
+      std::memcpy(&rows[static_cast<size_t>(y) * w],
+                  &pixels_[static_cast<size_t>(srcRect.top + y) * pitch_ + srcRect.left], w);
+    }
+    from = rows.data() - srcRect.left - static_cast<ptrdiff_t>(srcRect.top) * w;
+    fromPitch = w;
+  }
+  for (int y = 0; y < dst.bottom - dst.top; ++y) {
+    const uint8_t* s = from + static_cast<ptrdiff_t>(srcRect.top + y) * fromPitch + srcRect.left;
+    uint8_t* d = &pixels_[static_cast<size_t>(dst.top + y) * pitch_ + dst.left];
+    if (!skip) {
+      std::memcpy(d, s, w);
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      if (s[x] != src.key_) d[x] = s[x];
+    }
+  }
+  Shown(&PresentCounts::copies);
+  return kOk;
+}
+
+int Surface::CopyScaled(const Rect& dst, Surface& src, const Rect& srcRect, bool keyed) {
+  if (lost_ || src.lost_) return kErrSurfaceLost;
+  if (!src.Contains(srcRect) || !Contains(dst) || &src == this) return kErrInvalidRect;
+  const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+  const int sw = srcRect.right - srcRect.left, sh = srcRect.bottom - srcRect.top;
+  const bool skip = keyed && src.hasKey_;
+  for (int y = 0; y < dh; ++y) {
+    const int sy = srcRect.top + static_cast<int>(static_cast<int64_t>(y) * sh / dh);
+    const uint8_t* s = &src.pixels_[static_cast<size_t>(sy) * src.pitch_];
+    uint8_t* d = &pixels_[static_cast<size_t>(dst.top + y) * pitch_ + dst.left];
+    for (int x = 0; x < dw; ++x) {
+      const uint8_t p = s[srcRect.left + static_cast<int>(static_cast<int64_t>(x) * sw / dw)];
+      if (!skip || p != src.key_) d[x] = p;
+    }
+  }
+  Shown(&PresentCounts::scaledCopies);
+  return kOk;
+}
+
+int Surface::Lock(uint8_t** pixels, int* pitch) {
+  if (lost_) return kErrSurfaceLost;
+  if (locked_) return kErrGeneric;
+  locked_ = true;
+  *pixels = pixels_.data();
+  *pitch = pitch_;
+  return kOk;
+}
+
+int Surface::Unlock() {
+  if (!locked_) return kErrNotLocked;
+  locked_ = false;
+  return kOk;
+}
+
+int Surface::GetAttachedSurface(Surface** out) {
+  if (!back_ || faults.attachedSurface) return kErrGeneric;
+  *out = back_;
+  return kOk;
+}
+
+int Surface::Flip(bool) {
+  if (!primary_ || !back_) return kErrGeneric;
+  if (lost_) return kErrSurfaceLost;
+  pixels_.swap(back_->pixels_);
+  Shown(&PresentCounts::flips);
+  return kOk;
+}
+
+int Surface::SetPalette(Palette* palette) {
+  if (!primary_ || faults.setPalette) return kErrGeneric;
+  palette_ = palette;
+  return kOk;
+}
+
+void Surface::Shown(int PresentCounts::*kind) {
+  if (!primary_) return;
+  ++(presentCounts.*kind);
+  host::Present(pixels_.data(), width_, height_, pitch_,
+                palette_ ? palette_->Entries() : kBlackPalette);
+}
+
+int Surface::Release() {
+  if (--refs_ > 0) return refs_;
+  if (front_) return 0;  // a back buffer goes with its primary
+  if (back_) delete back_;
+  owner_->Forget(this);
+  delete this;
+  return 0;
+}
+
+// ---- Palette ---------------------------------------------------------------
+
+int Palette::SetEntries(int first, int count, const PaletteEntry* entries) {
+  if (first < 0 || count < 0 || first + count > 256) return kErrGeneric;
+  std::memcpy(&entries_[first], entries, sizeof(PaletteEntry) * count);
+  return kOk;
+}
+
+int Palette::GetEntries(int first, int count, PaletteEntry* out) const {
+  if (first < 0 || count < 0 || first + count > 256) return kErrGeneric;
+  std::memcpy(out, &entries_[first], sizeof(PaletteEntry) * count);
+  return kOk;
+}
+
+int Palette::Release() {
+  if (--refs_ > 0) return refs_;
+  // Nothing may keep showing through a palette that is gone.
+  for (Surface* s : owner_->surfaces_) {
+    if (s->palette_ == this) s->palette_ = nullptr;
+  }
+  --owner_->refs_;
+  delete this;
+  return 0;
+}
+
+// ---- Display ---------------------------------------------------------------
+
+int Display::Create(Display** out) {
+  *out = nullptr;
+  if (faults.displayCreate) return kErrGeneric;
+  currentDisplay = new Display();
+  *out = currentDisplay;
+  return kOk;
+}
+
+int Display::SetCooperativeLevel() { return faults.cooperativeLevel ? kErrGeneric : kOk; }
+
+int Display::SetDisplayMode(int width, int height, int bitsPerPixel) {
+  if (!host::ModeAccepted(width, height, bitsPerPixel)) return kErrUnsupported;
+  modeWidth_ = width;
+  modeHeight_ = height;
+  host::ShowDisplay(width, height);
+  return kOk;
+}
+
+int Display::CreatePrimary(int backBufferCount, Surface** out) {
+  *out = nullptr;
+  if (modeWidth_ <= 0 || backBufferCount < 1) return kErrGeneric;
+  if (FaultAt(faults.surfaceCreateAt, faults.surfaceCreateCalls)) return kErrOutOfMemory;
+  auto* primary = new Surface(this, modeWidth_, modeHeight_, false, true);
+  primary->back_ = new Surface(this, modeWidth_, modeHeight_, false, false);
+  primary->back_->front_ = primary;
+  surfaces_.push_back(primary);
+  ++refs_;
+  *out = primary;
+  return kOk;
+}
+
+int Display::CreateSurface(int width, int height, bool systemMemory, Surface** out) {
+  *out = nullptr;
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return kErrGeneric;
+  if (FaultAt(faults.surfaceCreateAt, faults.surfaceCreateCalls)) return kErrOutOfMemory;
+  auto* s = new Surface(this, width, height, systemMemory, false);
+  surfaces_.push_back(s);
+  ++refs_;
+  *out = s;
+  return kOk;
+}
+
+int Display::CreatePalette(const PaletteEntry initial[256], Palette** out) {
+  *out = nullptr;
+  if (FaultAt(faults.paletteCreateAt, faults.paletteCreateCalls)) return kErrOutOfMemory;
+  auto* p = new Palette(this);
+  std::memcpy(p->entries_, initial, sizeof(p->entries_));
+  ++refs_;
+  *out = p;
+  return kOk;
+}
+
+int Display::GetMonitorFrequency(uint32_t* hz) {
+  *hz = host::RefreshRate();
+  return *hz ? kOk : kErrUnsupported;
+}
+
+int Display::Release() {
+  const int remaining = --refs_;
+  if (remaining == 0) {
+    if (currentDisplay == this) currentDisplay = nullptr;
+    delete this;
+  }
+  return remaining;
+}
+
+void Display::Forget(Surface* s) {
+  surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), s), surfaces_.end());
+  --refs_;
+}
+
+}  // namespace plat

@@ -1,0 +1,5 @@
+#include "platform/faults.h"
+
+namespace plat {
+Faults faults;
+}  // namespace plat

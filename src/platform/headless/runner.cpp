@@ -1,0 +1,282 @@
+// Options, input per frame, state lines, picture dumps and the end of a run.
+#include "platform/headless/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/faults.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/headless/sound_log.h"
+#include "platform/headless/state_line.h"
+#include "platform/window.h"
+#include "shell/shell.h"
+
+namespace headless {
+namespace {
+
+struct FrameSet {
+  std::set<int> frames;
+  std::vector<std::pair<int, int>> ranges;
+  int every = 0;
+  bool all = false;
+  bool Has(int f) const {
+    if (all || frames.count(f)) return true;
+    if (every > 0 && f % every == 0) return true;
+    for (const auto& r : ranges) {
+      if (f >= r.first && f <= r.second) return true;
+    }
+    return false;
+  }
+};
+
+struct Options {
+  long frames = -1;
+  std::string script;
+  uint32_t startMs = 1000;
+  uint32_t refresh = 60;
+  std::vector<std::pair<int, int>> modes{{320, 240}, {640, 480}};
+  int joysticks = 0;
+  std::string state;
+  std::string dump;
+  FrameSet dumpFrames;
+  bool dumpFramesGiven = false;
+  FrameSet lose;
+  int deactivateAfter = -1;
+  uint32_t deactivateMs = 0;
+  bool random = false;
+  uint64_t seed = 0;
+};
+
+struct Run {
+  Options opt;
+  std::vector<ScriptLine> script;
+  RandomInput random;
+  std::set<int> held;
+  FILE* state = nullptr;
+};
+Run run;
+
+constexpr int kVkEscape = 27;
+
+bool ToLong(const char* text, long min, long max, long* out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (*end || v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseFrameSet(const std::string& text, FrameSet* set) {
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const size_t dash = item.find('-');
+    long a = 0, b = 0;
+    if (item.rfind("every:", 0) == 0) {
+      if (!ToLong(item.c_str() + 6, 1, 100000000, &a)) return false;
+      set->every = static_cast<int>(a);
+    } else if (dash == std::string::npos) {
+      if (!ToLong(item.c_str(), 0, 100000000, &a)) return false;
+      set->frames.insert(static_cast<int>(a));
+    } else {
+      if (!ToLong(item.substr(0, dash).c_str(), 0, 100000000, &a) ||
+          !ToLong(item.substr(dash + 1).c_str(), 0, 100000000, &b) || b < a) {
+        return false;
+      }
+      set->ranges.emplace_back(static_cast<int>(a), static_cast<int>(b));
+    }
+  }
+  return true;
+}
+
+bool ParseModes(const std::string& text, std::vector<std::pair<int, int>>* modes) {
+  modes->clear();
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    long w = 0, h = 0;
+    const size_t x = item.find('x');
+    if (x == std::string::npos || !ToLong(item.substr(0, x).c_str(), 1, 16384, &w) ||
+        !ToLong(item.substr(x + 1).c_str(), 1, 16384, &h)) {
+      return false;
+    }
+    modes->emplace_back(static_cast<int>(w), static_cast<int>(h));
+  }
+  return true;
+}
+
+// Fault injection beyond the runner contract, for tests of failure paths.
+bool ParseFault(const std::string& what) {
+  long n = 0;
+  auto at = [&](const char* prefix) {
+    return what.rfind(prefix, 0) == 0 && ToLong(what.c_str() + std::strlen(prefix), 1, 1000000, &n);
+  };
+  plat::Faults& f = plat::faults;
+  if (what == "display") f.displayCreate = true;
+  else if (what == "cooplevel") f.cooperativeLevel = true;
+  else if (what == "attach") f.attachedSurface = true;
+  else if (what == "setpalette") f.setPalette = true;
+  else if (what == "sound") f.soundDevice = true;
+  else if (what == "soundlock") f.soundLock = true;
+  else if (at("surface:")) f.surfaceCreateAt = static_cast<int>(n);
+  else if (at("palette:")) f.paletteCreateAt = static_cast<int>(n);
+  else if (at("soundbuffer:")) f.soundBufferAt = static_cast<int>(n);
+  else return false;
+  return true;
+}
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: torvane-headless [--frames N] [--script FILE | --random SEED]\n"
+               "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
+               "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K]\n"
+               "  [--lose-surfaces LIST] [--deactivate F:MS] [--fail WHAT]\n");
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "torvane-headless: %s needs a value\n", name.c_str());
+      return false;
+    }
+    const char* value = argv[++i];
+    long n = 0;
+    bool ok = true;
+    if (name == "--frames") ok = ToLong(value, 0, 2000000000, &o->frames);
+    else if (name == "--script") o->script = value;
+    else if (name == "--start-ms") ok = ToLong(value, 0, 4294967295L, &n), o->startMs = static_cast<uint32_t>(n);
+    else if (name == "--refresh") ok = ToLong(value, 0, 10000, &n), o->refresh = static_cast<uint32_t>(n);
+    else if (name == "--modes") ok = ParseModes(value, &o->modes);
+    else if (name == "--joysticks") ok = ToLong(value, 0, 16, &n), o->joysticks = static_cast<int>(n);
+    else if (name == "--state") o->state = value;
+    else if (name == "--dump") o->dump = value;
+    else if (name == "--dump-frames") ok = ParseFrameSet(value, &o->dumpFrames), o->dumpFramesGiven = true;
+    else if (name == "--lose-surfaces") ok = ParseFrameSet(value, &o->lose);
+    else if (name == "--random") ok = ToLong(value, 0, 2000000000, &n), o->random = true, o->seed = static_cast<uint64_t>(n);
+    else if (name == "--fail") ok = ParseFault(value);
+    else if (name == "--deactivate") {
+      const char* colon = std::strchr(value, ':');
+      long f = 0, ms = 0;
+      ok = colon && ToLong(std::string(value, colon).c_str(), 0, 2000000000, &f) &&
+           ToLong(colon + 1, 0, 2000000000, &ms);
+      o->deactivateAfter = static_cast<int>(f);
+      o->deactivateMs = static_cast<uint32_t>(ms);
+    } else {
+      std::fprintf(stderr, "torvane-headless: unknown option %s\n", name.c_str());
+      return false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "torvane-headless: bad value for %s: %s\n", name.c_str(), value);
+      return false;
+    }
+  }
+  if (o->random && !o->script.empty()) {
+    std::fprintf(stderr, "torvane-headless: --script and --random exclude each other\n");
+    return false;
+  }
+  if (!o->dumpFramesGiven) o->dumpFrames.all = true;
+  return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptLine>* script) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "torvane-headless: cannot read the script %s\n", path.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseScript(text.str(), script, &error)) {
+    std::fprintf(stderr, "torvane-headless: script %s %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Holds exactly this frame's inputs; keys that become held also arrive as key-downs.
+void ApplyInputs(const HeldInputs& inputs) {
+  ReleaseAllInput();
+  for (int key : inputs.keys) {
+    SetKeyHeld(key, true);
+    if (!run.held.count(key)) plat::PostMessage(nullptr, plat::kMsgKeyDown, key, 0);
+  }
+  run.held = inputs.keys;
+  for (const auto& [id, joy] : inputs.joys) SetJoystick(id, joy.x, joy.y, joy.buttons);
+}
+
+void LoseSurfaces() {
+  plat::Display* display = plat::CurrentDisplay();
+  if (!display) return;
+  for (plat::Surface* s : display->Surfaces()) s->MarkLost();
+}
+
+void BeforeFrame(int frame) {
+  if (run.opt.lose.Has(frame) && !run.opt.lose.all) LoseSurfaces();
+  if (run.opt.random) {
+    ApplyInputs(RandomInputNext(&run.random));
+  } else if (const HeldInputs* held = ScriptInputsAt(run.script, frame)) {
+    ApplyInputs(*held);
+  } else {
+    ApplyInputs(HeldInputs{});
+  }
+}
+
+void AfterPresent(int frame) {
+  const std::vector<std::string> sounds = HeadlessTakeSoundPlays();
+  const std::vector<std::string> traces = TraceTakeNew();
+  if (run.state) {
+    const std::string line = StateLine(frame, sounds, traces);
+    std::fwrite(line.data(), 1, line.size(), run.state);
+  }
+  if (!run.opt.dump.empty() && run.opt.dumpFrames.Has(frame)) {
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
+    if (!WritePictureBmp(path)) std::fprintf(stderr, "torvane-headless: cannot write %s\n", path);
+  }
+  if (run.opt.frames >= 0 && frame + 1 == run.opt.frames) {
+    plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
+  }
+  if (frame == run.opt.deactivateAfter) Deactivate(run.opt.deactivateMs);
+}
+
+}  // namespace
+
+int RunnerMain(int argc, char** argv) {
+  run = Run{};
+  if (!ParseOptions(argc, argv, &run.opt)) {
+    Usage();
+    return 2;
+  }
+  if (!run.opt.script.empty() && !LoadScript(run.opt.script, &run.script)) return 2;
+  if (!run.opt.state.empty()) {
+    run.state = std::fopen(run.opt.state.c_str(), "wb");
+    if (!run.state) {
+      std::fprintf(stderr, "torvane-headless: cannot write %s\n", run.opt.state.c_str());
+      return 2;
+    }
+  }
+  Reset(run.opt.startMs);
+  SetRefresh(run.opt.refresh);
+  SetModes(run.opt.modes);
+  SetJoystickCount(run.opt.joysticks);
+  RandomInputSeed(&run.random, run.opt.seed);
+  SetHooks(Hooks{BeforeFrame, AfterPresent});
+  // --frames 0: nothing is presented; end before the first frame.
+  if (run.opt.frames == 0) plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
+  char noArguments[] = "";
+  const int status = WinMain(nullptr, nullptr, noArguments, 0);
+  if (run.state) std::fclose(run.state);
+  return status;
+}
+
+}  // namespace headless

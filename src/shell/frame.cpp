@@ -1,0 +1,72 @@
+// One frame: pace, restore, read the pads, clear, run the mode, upload the
+// fading palette entries, present.
+#include "display/display.h"
+#include "draw/draw.h"
+#include "game/game.h"
+#include "input/input.h"
+#include "platform/clock.h"
+#include "shell/shell.h"
+
+FramePaceState framePace = {false, 0};
+
+namespace {
+constexpr int kFramesPerSecond = 85;
+
+void ReadPads() {
+  if (keyConfig.useConfig != 0) {
+    PadReadConfigured(pads, nPlayMode == 2 ? 2 : 1);
+  } else if (nPlayMode == 2) {
+    if (PadCountJoysticks() == 2) {
+      PadReadFixed(&pads[0], 0, 1);
+      PadReadFixed(&pads[1], 1, 1);
+    } else {
+      PadReadFixed(&pads[0], 0, 2);
+      PadReadFixed(&pads[1], 0, 1);
+    }
+  } else {
+    PadReadFixed(&pads[0], 0, 3);
+  }
+}
+
+bool RunMode() {
+  if (nPlayMode == 0) return TitleFrame();
+  if (nPlayMode == 1 || nPlayMode == 2) return MatchFrame();
+  return true;
+}
+
+void Present() {
+  if (sheetPrimary.width != 320) {
+    DDBltStretch(sheetPrimary, 0, 0, sheetPrimary.width, sheetPrimary.height, sheetBack, 0, 0, 320,
+                 240, 0);
+  } else if (bLowRefresh == 1) {
+    DDBltClip(sheetPrimary, 0, 0, 320, 240, sheetBack, 0, 0, 0);
+  } else {
+    sheetPrimary.surface->Flip(true);
+  }
+}
+}  // namespace
+
+bool FramePace(int fps) {
+  if (!framePace.started) {
+    framePace.started = true;
+    framePace.nextTick = plat::TimeGetTime();
+  }
+  const uint32_t now = plat::TimeGetTime();
+  if (fps == 0) return true;
+  // A wrapping difference keeps the pacing right across the counter's wrap.
+  if (static_cast<int32_t>(now - framePace.nextTick) < 0) return false;
+  framePace.nextTick = now + 1000 / fps;
+  return true;
+}
+
+bool GameFrame() {
+  while (!FramePace(kFramesPerSecond)) {
+  }
+  if (!DDRestoreLost()) return false;
+  ReadPads();
+  DDFillRect(sheetBack, 0, 0, 320, 240, 0);
+  if (!RunMode()) return false;
+  if (bPalAnim && lpDDPalette) lpDDPalette->SetEntries(0, 16, palWork.entry);
+  Present();
+  return true;
+}

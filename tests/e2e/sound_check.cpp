@@ -1,0 +1,74 @@
+// sound_check GAME_DIR CAPTURE_FILE
+// Plays two sound groups through the real SDL output path with SDL's disk
+// audio driver, and checks that the captured stream holds them: non-silent
+// samples, and no clipping run. Exit status 0 when it does.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/sound.h"
+#include "sound/sound.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: sound_check GAME_DIR CAPTURE_FILE\n");
+    return 2;
+  }
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", argv[2], 1);
+  if (chdir(argv[1]) != 0) {
+    std::perror(argv[1]);
+    return 2;
+  }
+  if (!DS_Init(nullptr, 22050, 8, 1) || !DSCreateBufferGroup(sndGroups, soundTable)) {
+    std::fprintf(stderr, "sound_check: the sound start-up failed\n");
+    DSReleaseAll();
+    return 1;
+  }
+  if (!lpDS->OutputOpen()) {
+    std::fprintf(stderr, "sound_check: SDL's disk audio output did not open\n");
+    DSReleaseAll();
+    return 1;
+  }
+  DSPlayBufferGroup(sndOK, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  DSPlayBufferGroup(sndCountdown, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  DSReleaseAll();  // closes the output, which flushes the capture
+
+  // The output was opened as 16-bit mono at 22050 Hz, as the primary asks.
+  FILE* fp = std::fopen(argv[2], "rb");
+  if (!fp) {
+    std::perror(argv[2]);
+    return 1;
+  }
+  std::vector<int16_t> samples;
+  int16_t buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, sizeof(int16_t), 4096, fp)) > 0)
+    samples.insert(samples.end(), buf, buf + n);
+  std::fclose(fp);
+  size_t loud = 0, peak = 0;
+  for (int16_t s : samples) {
+    const size_t a = static_cast<size_t>(s < 0 ? -s : s);
+    if (a > 2000) ++loud;
+    if (a > peak) peak = a;
+  }
+  std::printf("sound_check: %zu samples captured, %zu loud, peak %zu\n", samples.size(), loud,
+              peak);
+  // The two effects last 0.3 s together; a good part of that must be heard.
+  if (loud < 2000) {
+    std::fprintf(stderr, "sound_check: the capture is silent\n");
+    return 1;
+  }
+  if (peak >= 32767) {
+    std::fprintf(stderr, "sound_check: the capture clips\n");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,229 @@
+// The commands of torvane-keys: show, preset, set, default.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "keys_tool.h"
+
+namespace {
+
+// Joysticks the game polls for this count: none when negative, at most the platform's.
+int PolledJoysticks(int32_t joystickCount) {
+  if (joystickCount < 0) return 0;
+  return joystickCount > plat::kMaxJoysticks ? plat::kMaxJoysticks : joystickCount;
+}
+
+// Bindings the game reads for this count: the four directions always, then up to two buttons.
+int BindingsRead(int32_t bindingCount) {
+  if (bindingCount > 6) return 6;
+  return bindingCount < 4 ? 4 : bindingCount;
+}
+
+std::string DeviceAndCode(const KeyBinding& binding, int polled, std::string* problem) {
+  if (binding.device == DEVICE_KEYBOARD) {
+    std::string name = KeyNameOf(binding.code);
+    if (!name.empty()) return "keyboard " + name;
+    *problem = "key code " + std::to_string(binding.code) + " is no key the game knows: never held";
+    return "keyboard code " + std::to_string(binding.code);
+  }
+  if (binding.device < 0 || binding.device >= polled) {
+    *problem = "device " + std::to_string(binding.device) + " is neither the keyboard (8) nor a polled joystick (0 to " +
+               std::to_string(polled - 1) + "): never held";
+    if (polled == 0) *problem = "device " + std::to_string(binding.device) + " is not the keyboard (8) and no joystick is polled: never held";
+  }
+  return "joystick " + std::to_string(binding.device) + " " + JoyCodeText(binding.code);
+}
+
+void PrintPlayer(const KeyConfig& config, int p) {
+  const KeyPlayerConfig& player = config.player[p];
+  int polled = PolledJoysticks(config.joystickCount);
+  int read = BindingsRead(player.bindingCount);
+  for (int b = 0; b < 6; ++b) {
+    std::string problem;
+    std::string text = DeviceAndCode(player.bindings[b], polled, &problem);
+    std::printf("player %d %s: %s%s\n", p + 1, BindingText(b), text.c_str(), b < read ? "" : " (not read)");
+    if (!problem.empty() && b < read) std::printf("warning: player %d %s: %s\n", p + 1, BindingText(b), problem.c_str());
+  }
+  std::printf("player %d binding count: %d\n", p + 1, player.bindingCount);
+  if (player.bindingCount > 6) {
+    std::printf("warning: player %d binding count %d is above 6: the game reads 6\n", p + 1, player.bindingCount);
+  } else if (player.bindingCount < 4) {
+    std::printf("warning: player %d binding count %d is below 4: the game reads no button\n", p + 1,
+                player.bindingCount);
+  }
+}
+
+void PrintConfig(const KeyConfig& config) {
+  std::printf("use flag: %d (%s)\n", config.useConfig,
+              config.useConfig != 0 ? "the game reads the pads through these bindings"
+                                    : "the game ignores these bindings and uses its fixed keys");
+  std::printf("joystick count: %d\n", config.joystickCount);
+  if (config.joystickCount < 0) {
+    std::printf("warning: joystick count %d is negative: the game polls no joystick\n", config.joystickCount);
+  } else if (config.joystickCount > plat::kMaxJoysticks) {
+    std::printf("warning: joystick count %d is above %d: the game polls %d\n", config.joystickCount,
+                plat::kMaxJoysticks, plat::kMaxJoysticks);
+  }
+  PrintPlayer(config, 0);
+  PrintPlayer(config, 1);
+}
+
+bool WriteConfig(const std::string& path, const KeyConfig& config, uint8_t* bytes) {
+  StoreKeyConfig(config, bytes);
+  if (!EnsureDefaultFolder(path) || !WriteKeyImageAtomic(path, bytes)) return false;
+  std::printf("wrote %s\n", path.c_str());
+  PrintConfig(config);
+  return true;
+}
+
+void SetBindings(KeyPlayerConfig* player, int32_t device, const uint16_t (&codes)[6]) {
+  for (int b = 0; b < 6; ++b) {
+    player->bindings[b].device = device;
+    player->bindings[b].code = codes[b];
+  }
+  player->bindingCount = 6;
+}
+
+bool PresetConfig(const std::string& name, KeyConfig* config) {
+  static const uint16_t kArrowsZX[6] = {37, 39, 38, 40, 'Z', 'X'};
+  static const uint16_t kWasdGH[6] = {'A', 'D', 'W', 'S', 'G', 'H'};
+  static const uint16_t kStick[6] = {AXIS_X_LOW, AXIS_X_HIGH, AXIS_Y_LOW, AXIS_Y_HIGH, 1, 2};
+  KeyConfigDefault(config);
+  if (name == "keyboard") {
+    SetBindings(&config->player[0], DEVICE_KEYBOARD, kArrowsZX);
+    SetBindings(&config->player[1], DEVICE_KEYBOARD, kWasdGH);
+  } else if (name == "pads") {
+    SetBindings(&config->player[0], 0, kStick);
+    SetBindings(&config->player[1], 1, kStick);
+  } else {
+    return false;
+  }
+  config->joystickCount = 2;
+  config->useConfig = 1;
+  return true;
+}
+
+bool ParsePlayer(const std::string& text, int* player) {
+  if (text == "1" || text == "2") {
+    *player = text[0] - '1';
+    return true;
+  }
+  std::fprintf(stderr, "torvane-keys: player must be 1 or 2, not \"%s\"\n", text.c_str());
+  return false;
+}
+
+bool ParseDevice(const std::string& text, int32_t* device) {
+  if (text == "keyboard" || text == "key") {
+    *device = DEVICE_KEYBOARD;
+    return true;
+  }
+  std::string number = text;
+  if (number.rfind("joystick", 0) == 0) number = number.substr(8);
+  else if (number.rfind("joy", 0) == 0) number = number.substr(3);
+  bool digits = !number.empty() && number.size() <= 2;
+  for (char c : number) digits = digits && c >= '0' && c <= '9';
+  int id = digits ? std::stoi(number) : -1;
+  if (id < 0 || id >= plat::kMaxJoysticks) {
+    std::fprintf(stderr,
+                 "torvane-keys: device must be \"keyboard\" or a joystick 0 to %d (\"0\" or \"joystick0\"), "
+                 "not \"%s\"\n",
+                 plat::kMaxJoysticks - 1, text.c_str());
+    return false;
+  }
+  if (id == DEVICE_KEYBOARD) {
+    std::fprintf(stderr, "torvane-keys: joystick 8 cannot be bound: device 8 means the keyboard in the key file\n");
+    return false;
+  }
+  *device = id;
+  return true;
+}
+
+bool ParseCode(int32_t device, const std::string& text, uint16_t* code) {
+  if (device == DEVICE_KEYBOARD) {
+    if (KeyCodeFromName(text, code)) return true;
+    std::fprintf(stderr, "torvane-keys: unknown key \"%s\" (see torvane-keys --help)\n", text.c_str());
+    return false;
+  }
+  if (JoyCodeFromName(text, code)) return true;
+  std::fprintf(stderr, "torvane-keys: unknown joystick code \"%s\" (x-low, x-high, y-low, y-high, button1..button16)\n",
+               text.c_str());
+  return false;
+}
+
+void WarnAfterSet(const KeyConfig& config, int player, int binding) {
+  const KeyBinding& bound = config.player[player].bindings[binding];
+  if (bound.device != DEVICE_KEYBOARD && bound.device >= PolledJoysticks(config.joystickCount)) {
+    std::printf("warning: joystick %d is not polled (joystick count %d)\n", bound.device, config.joystickCount);
+  }
+  if (binding >= BindingsRead(config.player[player].bindingCount)) {
+    std::printf("warning: player %d binding count %d: this binding is not read\n", player + 1,
+                config.player[player].bindingCount);
+  }
+  if (config.useConfig == 0) {
+    std::printf("note: the use flag is 0, so the game ignores the bindings; a preset sets it\n");
+  }
+}
+
+}  // namespace
+
+int CommandShow(const std::string& path) {
+  KeyImage image;
+  if (!ReadKeyImage(path, &image)) return 1;
+  KeyConfig config = {};
+  KeyConfigParse(image.bytes, image.size, &config);
+  std::printf("file: %s\n", path.c_str());
+  if (image.longer) {
+    std::printf("warning: the file is longer than %d bytes: the game reads the first %d\n", kKeyConfigFileSize,
+                kKeyConfigFileSize);
+  } else if (image.size < static_cast<size_t>(kKeyConfigFileSize)) {
+    std::printf("warning: the file is %zu bytes, not %d: the fields past its end read as 0\n", image.size,
+                kKeyConfigFileSize);
+  }
+  PrintConfig(config);
+  return 0;
+}
+
+int CommandPreset(const std::string& name, const std::string& path) {
+  KeyConfig config = {};
+  if (!PresetConfig(name, &config)) {
+    std::fprintf(stderr, "torvane-keys: unknown preset \"%s\" (keyboard or pads)\n", name.c_str());
+    return 2;
+  }
+  uint8_t bytes[kKeyConfigFileSize] = {};
+  return WriteConfig(path, config, bytes) ? 0 : 1;
+}
+
+int CommandDefault(const std::string& path) {
+  KeyConfig config = {};
+  KeyConfigDefault(&config);
+  uint8_t bytes[kKeyConfigFileSize] = {};
+  return WriteConfig(path, config, bytes) ? 0 : 1;
+}
+
+int CommandSet(const std::string& path, const std::string& playerText, const std::string& bindingText,
+               const std::string& deviceText, const std::string& codeText) {
+  int player = 0;
+  int binding = 0;
+  int32_t device = 0;
+  uint16_t code = 0;
+  if (!ParsePlayer(playerText, &player)) return 2;
+  if (!BindingFromName(bindingText, &binding)) {
+    std::fprintf(stderr, "torvane-keys: binding must be left, right, up, down, take or shoot, not \"%s\"\n",
+                 bindingText.c_str());
+    return 2;
+  }
+  if (!ParseDevice(deviceText, &device) || !ParseCode(device, codeText, &code)) return 2;
+  KeyImage image;
+  if (!ReadKeyImage(path, &image)) {
+    std::fprintf(stderr, "torvane-keys: write a file first with \"preset\" or \"default\"\n");
+    return 1;
+  }
+  // The file's other bytes, the unused ones included, stay as they were.
+  KeyConfig config = {};
+  KeyConfigParse(image.bytes, image.size, &config);
+  config.player[player].bindings[binding].device = device;
+  config.player[player].bindings[binding].code = code;
+  if (!WriteConfig(path, config, image.bytes)) return 1;
+  WarnAfterSet(config, player, binding);
+  return 0;
+}

@@ -1,0 +1,45 @@
+// torvane-keys: writes and shows the key configuration file.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "input/input.h"
+
+// The file the game reads, relative to the game folder.
+constexpr const char* kDefaultKeyFile = "user_data/CustomKey.dat";
+
+// Key and joystick-code names (key_names.cpp).
+// Virtual-key code of a key name (case-insensitive; "VK<n>" for any code); false if unknown.
+bool KeyCodeFromName(const std::string& name, uint16_t* code);
+// "Left arrow", "Z", "F1"...; empty when the code has no name.
+std::string KeyNameOf(uint16_t code);
+// x-low, x-high, y-low, y-high, button1..button16, or a decimal button mask.
+bool JoyCodeFromName(const std::string& name, uint16_t* code);
+// "X axis low (left)", "button 1", "buttons 1+3"...
+std::string JoyCodeText(uint16_t code);
+// left, right, up, down, first (take), second (shoot); false if unknown.
+bool BindingFromName(const std::string& name, int* index);
+const char* BindingText(int index);
+void PrintKeyNames();
+
+// The file image (key_image.cpp).
+struct KeyImage {
+  uint8_t bytes[kKeyConfigFileSize];
+  size_t size;   // bytes the file held, up to 112
+  bool longer;   // the file held more than 112 bytes
+};
+// Reads up to 112 bytes; false with a message on standard error if it cannot open.
+bool ReadKeyImage(const std::string& path, KeyImage* image);
+// Writes every field of the record into the image, leaving the unused bytes alone.
+void StoreKeyConfig(const KeyConfig& config, uint8_t* bytes);
+// Replaces the file atomically: a temporary file beside it, flushed, then renamed.
+bool WriteKeyImageAtomic(const std::string& path, const uint8_t* bytes);
+// Creates the folder of the default file when it is missing.
+bool EnsureDefaultFolder(const std::string& path);
+
+// The commands (commands.cpp). Each returns the exit status.
+int CommandShow(const std::string& path);
+int CommandPreset(const std::string& name, const std::string& path);
+int CommandSet(const std::string& path, const std::string& player, const std::string& binding,
+               const std::string& device, const std::string& code);
+int CommandDefault(const std::string& path);
