@@ -1,12 +1,9 @@
 // The bitmap font, drawn into real sheets: every cell of the test font is a
 // solid block of its own byte value, so the picture shows which cell went where.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "draw/draw.h"
-#include "platform/display.h"
+#include "support/display_fixture.h"
 
 namespace {
 
@@ -21,30 +18,17 @@ struct Placement {
   int y;
 };
 
-class DrawFont : public testing::Test {
+class DrawFont : public DisplayTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(plat::Display::Create(&display), plat::kOk);
-    ASSERT_EQ(display->CreateSurface(kScreenW, kScreenH, false, &screen.surface), plat::kOk);
-    ASSERT_EQ(display->CreateSurface(16 * kCellW, 16 * kCellH, false, &font.surface), plat::kOk);
-    screen.width = kScreenW;
-    screen.height = kScreenH;
-    font.width = 16 * kCellW;
-    font.height = 16 * kCellH;
-    font.surface->SetColourKey(0);
-    uint8_t* pixels = font.surface->Pixels();
-    const int pitch = font.surface->Pitch();
-    for (int y = 0; y < font.height; ++y) {
-      for (int x = 0; x < font.width; ++x) {
-        pixels[y * pitch + x] = static_cast<uint8_t>((y / kCellH) * 16 + x / kCellW);
+    DisplayTest::SetUp();
+    screen = &MakeSheet(kScreenW, kScreenH);
+    font = &MakeSheet(16 * kCellW, 16 * kCellH, false, true);
+    for (int y = 0; y < font->height; ++y) {
+      for (int x = 0; x < font->width; ++x) {
+        Pixel(*font, x, y) = static_cast<uint8_t>((y / kCellH) * 16 + x / kCellW);
       }
     }
-  }
-
-  void TearDown() override {
-    if (screen.surface) screen.surface->Release();
-    if (font.surface) font.surface->Release();
-    if (display) display->Release();
   }
 
   // The screen as it must look after drawing cells at these places.
@@ -62,18 +46,10 @@ class DrawFont : public testing::Test {
     return out;
   }
 
-  std::vector<uint8_t> Screen() const {
-    std::vector<uint8_t> out(kScreenW * kScreenH);
-    for (int y = 0; y < kScreenH; ++y) {
-      for (int x = 0; x < kScreenW; ++x) out[y * kScreenW + x] = screen.surface->At(x, y);
-    }
-    return out;
-  }
-
   // Row-wise comparison, so that a failure names the first wrong line.
   void ExpectScreen(const std::vector<Placement>& placements) {
     const std::vector<uint8_t> want = Picture(placements);
-    const std::vector<uint8_t> got = Screen();
+    const std::vector<uint8_t> got = Pixels(*screen);
     for (int y = 0; y < kScreenH; ++y) {
       const std::vector<uint8_t> wantRow(want.begin() + y * kScreenW,
                                          want.begin() + (y + 1) * kScreenW);
@@ -83,9 +59,8 @@ class DrawFont : public testing::Test {
     }
   }
 
-  plat::Display* display = nullptr;
-  Sheet screen{};
-  Sheet font{};
+  Sheet* screen = nullptr;
+  Sheet* font = nullptr;
 };
 
 struct TextCase {
@@ -114,8 +89,8 @@ TEST_F(DrawFont, TextPlacementAndTheKanaSwitch) {
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
-    DDFillRect(screen, 0, 0, kScreenW, kScreenH, 0);
-    DDDrawText(screen, c.x, c.y, kCellW, kCellH, font, c.text.c_str());
+    DDFillRect(*screen, 0, 0, kScreenW, kScreenH, 0);
+    DDDrawText(*screen, c.x, c.y, kCellW, kCellH, *font, c.text.c_str());
     ExpectScreen(c.placements);
   }
 }
@@ -125,18 +100,18 @@ TEST_F(DrawFont, WrapsAtAPenOffsetOf320) {
   std::vector<Placement> want;
   for (int k = 0; k < 40; ++k) want.push_back({0x41, 16 + 8 * k, 0});
   want.push_back({0x42, 16, 16});
-  DDDrawText(screen, 16, 0, kCellW, kCellH, font, (std::string(40, 'A') + "B").c_str());
+  DDDrawText(*screen, 16, 0, kCellW, kCellH, *font, (std::string(40, 'A') + "B").c_str());
   ExpectScreen(want);
 }
 
 TEST_F(DrawFont, PrintfFormatsThenDraws) {
-  DDPrintf(screen, 153, 100, kCellW, kCellH, font, "%d", 12);
+  DDPrintf(*screen, 153, 100, kCellW, kCellH, *font, "%d", 12);
   ExpectScreen({{0x31, 153, 100}, {0x32, 161, 100}});
 }
 
 TEST_F(DrawFont, PrintfCutsALongTextAt255Characters) {
   const std::string longText(400, 'C');
-  DDPrintf(screen, 0, 0, kCellW, kCellH, font, "%s", longText.c_str());
+  DDPrintf(*screen, 0, 0, kCellW, kCellH, *font, "%s", longText.c_str());
   // 255 glyphs: six full lines of forty and fifteen on the seventh.
   std::vector<Placement> want;
   for (int k = 0; k < 255; ++k) want.push_back({0x43, 8 * (k % 40), 16 * (k / 40)});

@@ -1,11 +1,8 @@
 // The shatter effect, drawn into real sheets and read back pixel by pixel.
-#include <gtest/gtest.h>
-
 #include <utility>
 #include <vector>
 
-#include "draw/draw.h"
-#include "platform/display.h"
+#include "support/display_fixture.h"
 
 namespace {
 
@@ -38,49 +35,30 @@ struct Move {
   int my;
 };
 
-class DrawShatter : public testing::Test {
+class DrawShatter : public DisplayTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(plat::Display::Create(&display), plat::kOk);
-    ASSERT_EQ(display->CreateSurface(kDstW, kDstH, false, &dst.surface), plat::kOk);
-    ASSERT_EQ(display->CreateSurface(kSrcW, kSrcH, false, &src.surface), plat::kOk);
-    dst.width = kDstW;
-    dst.height = kDstH;
-    src.width = kSrcW;
-    src.height = kSrcH;
-    src.surface->SetColourKey(0);
-  }
-
-  void TearDown() override {
-    if (dst.surface) dst.surface->Release();
-    if (src.surface) src.surface->Release();
-    if (display) display->Release();
+    DisplayTest::SetUp();
+    dst = &MakeSheet(kDstW, kDstH);
+    src = &MakeSheet(kSrcW, kSrcH, false, true);
   }
 
   void ClearAll() {
-    DDFillRect(dst, 0, 0, kDstW, kDstH, 0);
-    DDFillRect(src, 0, 0, kSrcW, kSrcH, 0);
+    DDFillRect(*dst, 0, 0, kDstW, kDstH, 0);
+    DDFillRect(*src, 0, 0, kSrcW, kSrcH, 0);
   }
 
   // Paints the sprite's pixels, side x side at (kSpriteX, kSpriteY); colour 0 is keyed.
   template <typename F>
   void PaintSprite(int side, F colourOf) {
-    uint8_t* p = src.surface->Pixels();
-    const int pitch = src.surface->Pitch();
     for (int r = 0; r < side; ++r) {
       for (int c = 0; c < side; ++c) {
-        p[(kSpriteY + r) * pitch + kSpriteX + c] = static_cast<uint8_t>(colourOf(c, r));
+        Pixel(*src, kSpriteX + c, kSpriteY + r) = static_cast<uint8_t>(colourOf(c, r));
       }
     }
   }
 
-  std::vector<uint8_t> Dst() const {
-    std::vector<uint8_t> out(kDstW * kDstH);
-    for (int y = 0; y < kDstH; ++y) {
-      for (int x = 0; x < kDstW; ++x) out[y * kDstW + x] = dst.surface->At(x, y);
-    }
-    return out;
-  }
+  std::vector<uint8_t> Dst() { return Pixels(*dst); }
 
   // Draws only strip k's triangle of a side x side sprite and checks that it
   // lands whole, moved by exactly `move`, trimmed to the sheet.
@@ -88,7 +66,7 @@ class DrawShatter : public testing::Test {
     ClearAll();
     const int half = side / 2;
     PaintSprite(side, [&](int c, int r) { return StripOf(c, r, half) == k ? 200 + k : 0; });
-    DDBltShatter(dst, x, y, side, side, src, kSpriteX, kSpriteY, radius, 1);
+    DDBltShatter(*dst, x, y, side, side, *src, kSpriteX, kSpriteY, radius, 1);
     std::vector<uint8_t> want(kDstW * kDstH, 0);
     for (int r = 0; r < side; ++r) {
       for (int c = 0; c < side; ++c) {
@@ -101,9 +79,8 @@ class DrawShatter : public testing::Test {
     ASSERT_EQ(Dst(), want) << "strip " << k << " radius " << radius;
   }
 
-  plat::Display* display = nullptr;
-  Sheet dst{};
-  Sheet src{};
+  Sheet* dst = nullptr;
+  Sheet* src = nullptr;
 };
 
 struct RadiusCase {
@@ -150,7 +127,7 @@ TEST_F(DrawShatter, WholeSpriteInPlaceAtRadiusZeroAndOne) {
       ClearAll();
       auto colour = [](int c, int r) { return 1 + (c * 7 + r * 13) % 250; };
       PaintSprite(side, colour);
-      DDBltShatter(dst, 30, 40, side, side, src, kSpriteX, kSpriteY, radius, 0);
+      DDBltShatter(*dst, 30, 40, side, side, *src, kSpriteX, kSpriteY, radius, 0);
       std::vector<uint8_t> want(kDstW * kDstH, 0);
       for (int r = 0; r < side; ++r) {
         for (int c = 0; c < side; ++c) want[(40 + r) * kDstW + 30 + c] = colour(c, r);
@@ -170,7 +147,7 @@ TEST_F(DrawShatter, EveryPixelIsDrawnOnce) {
     const int half = side / 2;
     auto colour = [&](int c, int r) { return 10 * StripOf(c, r, half) + (c + r) % 5 + 1; };
     PaintSprite(side, colour);
-    DDBltShatter(dst, 76, 76, side, side, src, kSpriteX, kSpriteY, radius, 1);
+    DDBltShatter(*dst, 76, 76, side, side, *src, kSpriteX, kSpriteY, radius, 1);
     std::vector<int> wantCount(256, 0), gotCount(256, 0);
     for (int r = 0; r < side; ++r) {
       for (int c = 0; c < side; ++c) ++wantCount[colour(c, r)];
@@ -184,8 +161,8 @@ TEST_F(DrawShatter, EveryPixelIsDrawnOnce) {
 TEST_F(DrawShatter, TooFlatASpriteDrawsNothing) {
   ClearAll();
   PaintSprite(32, [](int, int) { return 5; });
-  DDBltShatter(dst, 76, 76, 32, 1, src, kSpriteX, kSpriteY, 0, 0);
-  DDBltShatter(dst, 76, 76, 32, 0, src, kSpriteX, kSpriteY, 0, 0);
+  DDBltShatter(*dst, 76, 76, 32, 1, *src, kSpriteX, kSpriteY, 0, 0);
+  DDBltShatter(*dst, 76, 76, 32, 0, *src, kSpriteX, kSpriteY, 0, 0);
   EXPECT_EQ(Dst(), std::vector<uint8_t>(kDstW * kDstH, 0));
 }
 
