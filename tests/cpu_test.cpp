@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "game/game.h"
+#include "platform/headless/sound_log.h"
+#include "sound/sound.h"
 
 namespace {
+
+using Names = std::vector<std::string>;
 
 int ColourCode(char c) {
   switch (c) {
@@ -63,6 +67,15 @@ void SetStack(Player& p, const std::string& spec, int score, bool advantage) {
 class Cpu : public testing::Test {
  protected:
   void SetUp() override {
+    HeadlessSetAudioOutput(true);
+    std::memset(static_cast<void*>(sndGroups), 0, sizeof sndGroups);
+    ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+    ASSERT_NE(DSCreateBufferGroup(sndGroups, soundTable), 0);
+    ResetRecords();
+  }
+
+  // Both contestants placed, nothing taken, 20 seconds left, nothing heard.
+  static void ResetRecords() {
     std::memset(static_cast<void*>(ringBalls), 0, sizeof ringBalls);
     std::memset(static_cast<void*>(players), 0, sizeof players);
     for (int i = 0; i < 2; ++i) {
@@ -81,6 +94,24 @@ class Cpu : public testing::Test {
     SetBox(players[1].body, 208, 88, 32, 32);
     SetBox(players[1].reach, 192, 104, 16, 16);
     timeLeft = 20;
+    HeadlessTakeSoundPlays();
+  }
+
+  // Groups heard since the last call, by name.
+  static std::vector<std::string> Heard() {
+    std::vector<std::string> names;
+    for (const std::string& play : HeadlessTakeSoundPlays()) {
+      names.push_back(play.substr(0, play.find(':')));
+    }
+    return names;
+  }
+
+  // The match records are shared with every other test in this process.
+  void TearDown() override {
+    std::memset(static_cast<void*>(ringBalls), 0, sizeof ringBalls);
+    std::memset(static_cast<void*>(players), 0, sizeof players);
+    timeLeft = 0;
+    DSReleaseAll();
   }
 
   Player& cpu = players[1];
@@ -164,7 +195,7 @@ const TakeCase kTakeCases[] = {
 TEST_F(Cpu, TakeDecisions) {
   for (const TakeCase& c : kTakeCases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    ResetRecords();
     SetRing(c.ring, c.reach);
     SetStack(cpu, c.own.stack, c.own.score, c.own.advantage);
     SetStack(opponent, c.opp.stack, c.opp.score, c.opp.advantage);
@@ -179,7 +210,21 @@ TEST_F(Cpu, TakeDecisions) {
     if (c.reach >= 0) {
       EXPECT_EQ(ringBalls[c.reach].colour == 0, c.takes);
     }
+    // A take sounds twice: once from the take itself, once from the CPU.
+    EXPECT_EQ(Heard(), (c.takes ? Names{"sndHit", "sndHit"} : Names{}));
   }
+}
+
+TEST_F(Cpu, ATakeThatCatchesNothingStillSoundsOnce) {
+  SetRing("R1 G2 R3 R2 B1 B1 B1 B1", 3);
+  SetBox(ringBalls[3].box, 0, 0, 16, 16);  // out of the reach box after all
+  SetStack(cpu, "", 0, false);
+  cpu.cpuWait = 100;
+  CpuTake(cpu, opponent);
+  EXPECT_EQ(cpu.anim.sequence, 1);
+  EXPECT_EQ(cpu.cpuWait, 0);
+  EXPECT_EQ(ringBalls[3].colour, 1);
+  EXPECT_EQ(Heard(), Names{"sndHit"});
 }
 
 TEST_F(Cpu, HoldingBackOnAFullRingCountsEveryFrame) {
@@ -252,7 +297,7 @@ const ShootCase kShootCases[] = {
 TEST_F(Cpu, ShootDecisions) {
   for (const ShootCase& c : kShootCases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    ResetRecords();
     SetRing(c.ring, -1);
     SetStack(cpu, c.own.stack, c.own.score, c.own.advantage);
     SetStack(opponent, c.opp.stack, c.opp.score, c.opp.advantage);
@@ -261,6 +306,7 @@ TEST_F(Cpu, ShootDecisions) {
     CpuShoot(cpu, opponent);
 
     EXPECT_EQ(cpu.fired != 0, c.shoots);
+    EXPECT_EQ(Heard(), (c.shoots ? Names{"sndOK"} : Names{}));
     EXPECT_EQ(timeLeft, c.shoots ? std::min(c.time, 5) : c.time);
   }
 }

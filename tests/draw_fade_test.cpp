@@ -27,6 +27,12 @@ class PalFade : public testing::Test {
     src.entry[0] = {255, 0, 0, 0};
   }
 
+  // The angles are process-wide: leave them as a fresh start has them.
+  void TearDown() override {
+    fadeOutAngle = 90.0;
+    fadeInAngle = 0.0;
+  }
+
   static int WeightOf(const PaletteTable& p) {
     return p.entry[0].peRed == 255 ? 256 : 255 - p.entry[0].peGreen;
   }
