@@ -13,7 +13,8 @@ namespace {
 void HoldEverything(bool held) {
   for (int vk = 0; vk < 256; ++vk) headless::SetKeyHeld(vk, held);
   headless::SetJoystickCount(held ? plat::kMaxJoysticks : 0);
-  for (int id = 0; id < plat::kMaxJoysticks && held; ++id) headless::SetJoystick(id, 0, 65535, 0xFFFFFFFFu);
+  for (int id = 0; id < plat::kMaxJoysticks && held; ++id)
+    headless::SetJoystick(id, 0, 65535, 0xFFFFFFFFu);
 }
 
 void ReadAndFilter() {

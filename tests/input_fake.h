@@ -28,7 +28,8 @@ inline void InputFakeKeys(const std::vector<int>& keys) {
 // it that was not set answers centred.
 inline void InputFakeJoystick(int id, uint32_t x, uint32_t y, uint32_t buttons) {
   using namespace input_fake;
-  for (int i = joystickCount; i < id; ++i) joysticks[i] = plat::JoyInfo{32767, 32767, 0};
+  if (id < 0 || id >= plat::kMaxJoysticks) return;
+  for (int i = joystickCount < 0 ? 0 : joystickCount; i < id; ++i) joysticks[i] = plat::JoyInfo{32767, 32767, 0};
   joysticks[id] = plat::JoyInfo{x, y, buttons};
   if (id >= joystickCount) joystickCount = id + 1;
   headless::SetJoystickCount(joystickCount);

@@ -1,6 +1,5 @@
 // The key file: absent, short, long, and values outside the record's limits.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "input/input.h"
 #include "input_fake.h"
 #include "platform/faults.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ void PutLe(std::vector<uint8_t>* image, size_t at, uint32_t value, int size) {
   for (int i = 0; i < size; ++i) (*image)[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void PutBinding(std::vector<uint8_t>* image, int player, int binding, int32_t device, uint16_t code) {
+void PutBinding(std::vector<uint8_t>* image, int player, int binding, int32_t device,
+                uint16_t code) {
   size_t at = 52 * player + 8 * binding;
   PutLe(image, at, static_cast<uint32_t>(device), 4);
   PutLe(image, at + 4, code, 2);
@@ -43,28 +44,19 @@ std::vector<uint8_t> SampleImage() {
 class KeyFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/torvane-keyfile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/CustomKey.dat";
+    path_ = dir_.File("CustomKey.dat");
     InputFakeReset();
     plat::faults = plat::Faults{};
   }
   void TearDown() override {
-    std::remove(path_.c_str());
-    rmdir(dir_.c_str());
     InputFakeReset();
     keyConfig = KeyConfig{};
   }
   void Write(const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path_.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) {
-      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    }
-    std::fclose(f);
+    dir_.Write("CustomKey.dat", std::string(bytes.begin(), bytes.end()));
   }
-  std::string dir_, path_;
+  TempDir dir_;
+  std::string path_;
 };
 
 TEST_F(KeyFileTest, AbsentFileLeavesTheRecordAlone) {
@@ -99,8 +91,8 @@ TEST_F(KeyFileTest, ShortAndLongFiles) {
     int32_t useConfig;
     int32_t secondCount;
   } cases[] = {
-      {0, 0, 0, 0}, {52, 0, 0, 0}, {104, 0, 0, 6}, {106, 2, 0, 6}, {108, 2, 0, 6}, {111, 2, 1, 6},
-      {112, 2, 1, 6}, {4096, 2, 1, 6},
+      {0, 0, 0, 0},   {52, 0, 0, 0},  {104, 0, 0, 6}, {106, 2, 0, 6},
+      {108, 2, 0, 6}, {111, 2, 1, 6}, {112, 2, 1, 6}, {4096, 2, 1, 6},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> image = SampleImage();
@@ -129,9 +121,9 @@ TEST(KeyConfigParse, CutFieldTakesItsPresentBytes) {
 // configured read treats them safely.
 TEST_F(KeyFileTest, OutOfRangeValuesAreReadSafely) {
   std::vector<uint8_t> image = SampleImage();
-  PutLe(&image, 48, 1000, 4);                       // player 1 binding count
-  PutBinding(&image, 1, 0, 99, AXIS_X_LOW);         // player 2 left on no joystick
-  PutBinding(&image, 1, 2, -7, AXIS_Y_LOW);         // player 2 up on a negative device
+  PutLe(&image, 48, 1000, 4);                        // player 1 binding count
+  PutBinding(&image, 1, 0, 99, AXIS_X_LOW);          // player 2 left on no joystick
+  PutBinding(&image, 1, 2, -7, AXIS_Y_LOW);          // player 2 up on a negative device
   PutLe(&image, 104, static_cast<uint32_t>(-5), 4);  // joystick count
   Write(image);
   ASSERT_EQ(KeyConfigRead(path_.c_str(), &keyConfig), 1);

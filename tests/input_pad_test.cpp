@@ -188,7 +188,9 @@ TEST_F(PadTest, CountJoysticksFromIdZero) {
   const struct {
     bool first, second, fault;
     int count;
-  } cases[] = {{false, false, false, 0}, {true, false, false, 1}, {true, true, false, 2},
+  } cases[] = {{false, false, false, 0},
+               {true, false, false, 1},
+               {true, true, false, 2},
                {true, true, true, 0}};
   for (const auto& c : cases) {
     InputFakeReset();
@@ -207,7 +209,7 @@ TEST_F(PadTest, ConfiguredJoystickCountAndDevices) {
     int32_t device;
     uint16_t dir;
   } cases[] = {
-      {2, 1, 1},  {1, 1, 0},   {0, 0, 0},   {-3, 0, 0}, {100, 15, 1},
+      {2, 1, 1},    {1, 1, 0},    {0, 0, 0},  {-3, 0, 0}, {100, 15, 1},
       {100, 16, 0}, {100, 99, 0}, {2, -1, 0}, {2, 7, 0},
   };
   for (int id = 0; id < plat::kMaxJoysticks; ++id) InputFakeJoystick(id, 0, kCentre, 0);

@@ -12,29 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 class RunnerPadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/torvane-pads-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     // The game folder's art and sounds, but this folder's key file.
     ASSERT_EQ(symlink(TORVANE_GAME_DIR "/bmp", (dir_ + "/bmp").c_str()), 0);
     ASSERT_EQ(symlink(TORVANE_GAME_DIR "/wave", (dir_ + "/wave").c_str()), 0);
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   int Shell(const std::string& command) {
     int status = std::system(("cd '" + dir_ + "' && " + command + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   // Runs the game on a script and gives each frame's two pads.
-  std::vector<std::vector<std::vector<int>>> RunPads(const std::string& script, int frames, int joysticks) {
+  std::vector<std::vector<std::vector<int>>> RunPads(const std::string& script, int frames,
+                                                     int joysticks) {
     std::ofstream(dir_ + "/script.txt") << script;
-    std::string command = "'" TORVANE_HEADLESS "' --script script.txt --state state.jsonl --frames " +
+    std::string command = "'" TORVANE_HEADLESS
+                          "' --script script.txt --state state.jsonl --frames " +
                           std::to_string(frames) + " --joysticks " + std::to_string(joysticks);
     EXPECT_EQ(Shell(command), 0);
     std::vector<std::vector<std::vector<int>>> result;
@@ -59,7 +58,8 @@ class RunnerPadsTest : public ::testing::Test {
     return two;
   }
 
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.Path();
 };
 
 constexpr int kDirNumber = 2;

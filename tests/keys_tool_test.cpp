@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "input/input.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class KeysToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/torvane-keys-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   // Runs the tool in the temporary folder; returns its exit status, with its
   // standard output in `output`.
   int Run(const std::string& args, std::string* output = nullptr) {
@@ -60,13 +54,17 @@ class KeysToolTest : public ::testing::Test {
     closedir(d);
     return names;
   }
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.Path();
 };
 
-void ExpectPlayer(const KeyConfig& config, int p, int32_t device, const std::vector<uint16_t>& codes) {
+void ExpectPlayer(const KeyConfig& config, int p, int32_t device,
+                  const std::vector<uint16_t>& codes) {
   for (int b = 0; b < 6; ++b) {
-    EXPECT_EQ(config.player[p].bindings[b].device, device) << "player " << p + 1 << " binding " << b;
-    EXPECT_EQ(config.player[p].bindings[b].code, codes[b]) << "player " << p + 1 << " binding " << b;
+    EXPECT_EQ(config.player[p].bindings[b].device, device)
+        << "player " << p + 1 << " binding " << b;
+    EXPECT_EQ(config.player[p].bindings[b].code, codes[b])
+        << "player " << p + 1 << " binding " << b;
   }
   EXPECT_EQ(config.player[p].bindingCount, 6);
 }
@@ -74,16 +72,18 @@ void ExpectPlayer(const KeyConfig& config, int p, int32_t device, const std::vec
 TEST_F(KeysToolTest, KeyboardPresetInTheDefaultFile) {
   std::string shown;
   ASSERT_EQ(Run("preset keyboard"), 0);
-  EXPECT_EQ(Entries("user_data"), std::vector<std::string>{"CustomKey.dat"}) << "no temporary file is left";
+  EXPECT_EQ(Entries("user_data"), std::vector<std::string>{"CustomKey.dat"})
+      << "no temporary file is left";
   KeyConfig config = ReadBack("user_data/CustomKey.dat");
   ExpectPlayer(config, 0, DEVICE_KEYBOARD, {37, 39, 38, 40, 'Z', 'X'});
   ExpectPlayer(config, 1, DEVICE_KEYBOARD, {'A', 'D', 'W', 'S', 'G', 'H'});
   EXPECT_EQ(config.useConfig, 1);
 
   ASSERT_EQ(Run("show", &shown), 0);
-  for (const char* line : {"player 1 left: keyboard Left arrow\n", "player 1 second button: keyboard X\n",
-                           "player 2 up: keyboard W\n", "player 2 first button: keyboard G\n",
-                           "player 2 second button: keyboard H\n", "use flag: 1"}) {
+  for (const char* line :
+       {"player 1 left: keyboard Left arrow\n", "player 1 second button: keyboard X\n",
+        "player 2 up: keyboard W\n", "player 2 first button: keyboard G\n",
+        "player 2 second button: keyboard H\n", "use flag: 1"}) {
     EXPECT_NE(shown.find(line), std::string::npos) << line;
   }
 }
@@ -99,8 +99,9 @@ TEST_F(KeysToolTest, PadsPreset) {
   EXPECT_EQ(config.useConfig, 1);
 
   ASSERT_EQ(Run("show keys.dat", &shown), 0);
-  for (const char* line : {"player 1 left: joystick 0 X axis low", "player 2 down: joystick 1 Y axis high",
-                           "player 2 first button: joystick 1 button 1\n", "joystick count: 2\n"}) {
+  for (const char* line :
+       {"player 1 left: joystick 0 X axis low", "player 2 down: joystick 1 Y axis high",
+        "player 2 first button: joystick 1 button 1\n", "joystick count: 2\n"}) {
     EXPECT_NE(shown.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(shown.find("warning"), std::string::npos);
@@ -126,10 +127,18 @@ TEST_F(KeysToolTest, BadArgumentsLeaveTheFileUnchanged) {
   ASSERT_EQ(Run("preset pads keys.dat"), 0);
   const std::string before = Bytes("keys.dat");
   const char* bad[] = {
-      "set keys.dat 3 left keyboard A",   "set keys.dat 1 jump keyboard A",  "set keys.dat 1 left keyboard Foo",
-      "set keys.dat 1 left joystick8 x-low", "set keys.dat 1 left 16 x-low", "set keys.dat 1 left 0 button17",
-      "set keys.dat 1 left 0 z-low",      "set keys.dat 1 left keyboard",    "preset arcade keys.dat",
-      "preset pads keys.dat extra",       "show keys.dat extra",             "frobnicate keys.dat",
+      "set keys.dat 3 left keyboard A",
+      "set keys.dat 1 jump keyboard A",
+      "set keys.dat 1 left keyboard Foo",
+      "set keys.dat 1 left joystick8 x-low",
+      "set keys.dat 1 left 16 x-low",
+      "set keys.dat 1 left 0 button17",
+      "set keys.dat 1 left 0 z-low",
+      "set keys.dat 1 left keyboard",
+      "preset arcade keys.dat",
+      "preset pads keys.dat extra",
+      "show keys.dat extra",
+      "frobnicate keys.dat",
       "",
   };
   for (const char* args : bad) {
@@ -146,11 +155,12 @@ TEST_F(KeysToolTest, ShowWarnsAboutValuesOutOfRange) {
   std::vector<char> image(60, 0);
   image[48] = 9;  // player 1 binding count
   image[0] = 3;   // player 1 left on joystick 3
-  std::ofstream(dir_ + "/odd.dat", std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+  std::ofstream(dir_ + "/odd.dat", std::ios::binary)
+      .write(image.data(), static_cast<std::streamsize>(image.size()));
   std::string shown;
   ASSERT_EQ(Run("show odd.dat", &shown), 0);
-  for (const char* text : {"the file is 60 bytes", "binding count 9 is above 6", "player 1 left: joystick 3",
-                           "use flag: 0"}) {
+  for (const char* text : {"the file is 60 bytes", "binding count 9 is above 6",
+                           "player 1 left: joystick 3", "use flag: 0"}) {
     EXPECT_NE(shown.find(text), std::string::npos) << text;
   }
 }

@@ -129,6 +129,18 @@ void DrawScores();
 void DrawTimer();
 void DrawWins(Player& player, int x, int y);
 bool LineStep(int32_t& x, int32_t& y, int tx, int ty, int n);
+// The captions and the banner, and the whole scene of each match state.
+void DrawRoundCaption();
+void DrawStartCaption();
+void DrawBanner();
+void DrawFadeInScene();
+void DrawRoundStartScene();
+void DrawReadyScene();
+void DrawPlayScene();
+void DrawWindUpScene();
+void DrawTravelScene();
+void DrawResultScene();
+void DrawFadeOutScene();
 
 // CPU opponent.
 extern const int32_t advantageTable[4][4];

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr size_t kBindingSize = 8;   // device 4, code 2, two unused bytes
-constexpr size_t kPlayerSize = 52;   // six bindings, then the binding count
+constexpr size_t kBindingSize = 8;  // device 4, code 2, two unused bytes
+constexpr size_t kPlayerSize = 52;  // six bindings, then the binding count
 constexpr size_t kJoystickCountAt = 104;
 constexpr size_t kUseConfigAt = 108;
 

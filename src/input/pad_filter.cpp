@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint16_t kHorizontal = 1 | 2;
 constexpr uint16_t kVertical = 4 | 8;
-constexpr int32_t kFirstRepeat = 20;   // with the multiple of 8 below: frame 24
+constexpr int32_t kFirstRepeat = 20;  // with the multiple of 8 below: frame 24
 constexpr int32_t kRepeatEvery = 8;
 
 // Counts how long a pair has stayed unchanged and clears its bits between the

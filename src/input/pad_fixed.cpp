@@ -11,8 +11,8 @@ constexpr int VK_DOWN = 40;
 constexpr int VK_Z = 90;
 constexpr int VK_X = 88;
 
-constexpr uint32_t kAxisLowEnd = 10000;    // at or below: pushed left / up
-constexpr uint32_t kAxisHighEnd = 55535;   // at or above: pushed right / down
+constexpr uint32_t kAxisLowEnd = 10000;   // at or below: pushed left / up
+constexpr uint32_t kAxisHighEnd = 55535;  // at or above: pushed right / down
 
 constexpr int kSourceJoystick = 1;
 constexpr int kSourceKeyboard = 2;

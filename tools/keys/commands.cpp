@@ -27,9 +27,12 @@ std::string DeviceAndCode(const KeyBinding& binding, int polled, std::string* pr
     return "keyboard code " + std::to_string(binding.code);
   }
   if (binding.device < 0 || binding.device >= polled) {
-    *problem = "device " + std::to_string(binding.device) + " is neither the keyboard (8) nor a polled joystick (0 to " +
+    *problem = "device " + std::to_string(binding.device) +
+               " is neither the keyboard (8) nor a polled joystick (0 to " +
                std::to_string(polled - 1) + "): never held";
-    if (polled == 0) *problem = "device " + std::to_string(binding.device) + " is not the keyboard (8) and no joystick is polled: never held";
+    if (polled == 0)
+      *problem = "device " + std::to_string(binding.device) +
+                 " is not the keyboard (8) and no joystick is polled: never held";
   }
   return "joystick " + std::to_string(binding.device) + " " + JoyCodeText(binding.code);
 }
@@ -41,12 +44,15 @@ void PrintPlayer(const KeyConfig& config, int p) {
   for (int b = 0; b < 6; ++b) {
     std::string problem;
     std::string text = DeviceAndCode(player.bindings[b], polled, &problem);
-    std::printf("player %d %s: %s%s\n", p + 1, BindingText(b), text.c_str(), b < read ? "" : " (not read)");
-    if (!problem.empty() && b < read) std::printf("warning: player %d %s: %s\n", p + 1, BindingText(b), problem.c_str());
+    std::printf("player %d %s: %s%s\n", p + 1, BindingText(b), text.c_str(),
+                b < read ? "" : " (not read)");
+    if (!problem.empty() && b < read)
+      std::printf("warning: player %d %s: %s\n", p + 1, BindingText(b), problem.c_str());
   }
   std::printf("player %d binding count: %d\n", p + 1, player.bindingCount);
   if (player.bindingCount > 6) {
-    std::printf("warning: player %d binding count %d is above 6: the game reads 6\n", p + 1, player.bindingCount);
+    std::printf("warning: player %d binding count %d is above 6: the game reads 6\n", p + 1,
+                player.bindingCount);
   } else if (player.bindingCount < 4) {
     std::printf("warning: player %d binding count %d is below 4: the game reads no button\n", p + 1,
                 player.bindingCount);
@@ -59,7 +65,8 @@ void PrintConfig(const KeyConfig& config) {
                                     : "the game ignores these bindings and uses its fixed keys");
   std::printf("joystick count: %d\n", config.joystickCount);
   if (config.joystickCount < 0) {
-    std::printf("warning: joystick count %d is negative: the game polls no joystick\n", config.joystickCount);
+    std::printf("warning: joystick count %d is negative: the game polls no joystick\n",
+                config.joystickCount);
   } else if (config.joystickCount > plat::kMaxJoysticks) {
     std::printf("warning: joystick count %d is above %d: the game polls %d\n", config.joystickCount,
                 plat::kMaxJoysticks, plat::kMaxJoysticks);
@@ -118,20 +125,25 @@ bool ParseDevice(const std::string& text, int32_t* device) {
     return true;
   }
   std::string number = text;
-  if (number.rfind("joystick", 0) == 0) number = number.substr(8);
-  else if (number.rfind("joy", 0) == 0) number = number.substr(3);
+  if (number.rfind("joystick", 0) == 0)
+    number = number.substr(8);
+  else if (number.rfind("joy", 0) == 0)
+    number = number.substr(3);
   bool digits = !number.empty() && number.size() <= 2;
   for (char c : number) digits = digits && c >= '0' && c <= '9';
   int id = digits ? std::stoi(number) : -1;
   if (id < 0 || id >= plat::kMaxJoysticks) {
-    std::fprintf(stderr,
-                 "torvane-keys: device must be \"keyboard\" or a joystick 0 to %d (\"0\" or \"joystick0\"), "
-                 "not \"%s\"\n",
-                 plat::kMaxJoysticks - 1, text.c_str());
+    std::fprintf(
+        stderr,
+        "torvane-keys: device must be \"keyboard\" or a joystick 0 to %d (\"0\" or \"joystick0\"), "
+        "not \"%s\"\n",
+        plat::kMaxJoysticks - 1, text.c_str());
     return false;
   }
   if (id == DEVICE_KEYBOARD) {
-    std::fprintf(stderr, "torvane-keys: joystick 8 cannot be bound: device 8 means the keyboard in the key file\n");
+    std::fprintf(
+        stderr,
+        "torvane-keys: joystick 8 cannot be bound: device 8 means the keyboard in the key file\n");
     return false;
   }
   *device = id;
@@ -141,11 +153,14 @@ bool ParseDevice(const std::string& text, int32_t* device) {
 bool ParseCode(int32_t device, const std::string& text, uint16_t* code) {
   if (device == DEVICE_KEYBOARD) {
     if (KeyCodeFromName(text, code)) return true;
-    std::fprintf(stderr, "torvane-keys: unknown key \"%s\" (see torvane-keys --help)\n", text.c_str());
+    std::fprintf(stderr, "torvane-keys: unknown key \"%s\" (see torvane-keys --help)\n",
+                 text.c_str());
     return false;
   }
   if (JoyCodeFromName(text, code)) return true;
-  std::fprintf(stderr, "torvane-keys: unknown joystick code \"%s\" (x-low, x-high, y-low, y-high, button1..button16)\n",
+  std::fprintf(stderr,
+               "torvane-keys: unknown joystick code \"%s\" (x-low, x-high, y-low, y-high, "
+               "button1..button16)\n",
                text.c_str());
   return false;
 }
@@ -153,7 +168,8 @@ bool ParseCode(int32_t device, const std::string& text, uint16_t* code) {
 void WarnAfterSet(const KeyConfig& config, int player, int binding) {
   const KeyBinding& bound = config.player[player].bindings[binding];
   if (bound.device != DEVICE_KEYBOARD && bound.device >= PolledJoysticks(config.joystickCount)) {
-    std::printf("warning: joystick %d is not polled (joystick count %d)\n", bound.device, config.joystickCount);
+    std::printf("warning: joystick %d is not polled (joystick count %d)\n", bound.device,
+                config.joystickCount);
   }
   if (binding >= BindingsRead(config.player[player].bindingCount)) {
     std::printf("warning: player %d binding count %d: this binding is not read\n", player + 1,
@@ -173,11 +189,11 @@ int CommandShow(const std::string& path) {
   KeyConfigParse(image.bytes, image.size, &config);
   std::printf("file: %s\n", path.c_str());
   if (image.longer) {
-    std::printf("warning: the file is longer than %d bytes: the game reads the first %d\n", kKeyConfigFileSize,
-                kKeyConfigFileSize);
+    std::printf("warning: the file is longer than %d bytes: the game reads the first %d\n",
+                kKeyConfigFileSize, kKeyConfigFileSize);
   } else if (image.size < static_cast<size_t>(kKeyConfigFileSize)) {
-    std::printf("warning: the file is %zu bytes, not %d: the fields past its end read as 0\n", image.size,
-                kKeyConfigFileSize);
+    std::printf("warning: the file is %zu bytes, not %d: the fields past its end read as 0\n",
+                image.size, kKeyConfigFileSize);
   }
   PrintConfig(config);
   return 0;
@@ -200,15 +216,17 @@ int CommandDefault(const std::string& path) {
   return WriteConfig(path, config, bytes) ? 0 : 1;
 }
 
-int CommandSet(const std::string& path, const std::string& playerText, const std::string& bindingText,
-               const std::string& deviceText, const std::string& codeText) {
+int CommandSet(const std::string& path, const std::string& playerText,
+               const std::string& bindingText, const std::string& deviceText,
+               const std::string& codeText) {
   int player = 0;
   int binding = 0;
   int32_t device = 0;
   uint16_t code = 0;
   if (!ParsePlayer(playerText, &player)) return 2;
   if (!BindingFromName(bindingText, &binding)) {
-    std::fprintf(stderr, "torvane-keys: binding must be left, right, up, down, take or shoot, not \"%s\"\n",
+    std::fprintf(stderr,
+                 "torvane-keys: binding must be left, right, up, down, take or shoot, not \"%s\"\n",
                  bindingText.c_str());
     return 2;
   }

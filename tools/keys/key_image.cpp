@@ -40,8 +40,8 @@ void FailWrite(const std::string& path, const char* step, const std::string& tem
   int error = errno;
   if (fd >= 0) ::close(fd);
   if (!temp.empty()) ::unlink(temp.c_str());
-  std::fprintf(stderr, "torvane-keys: cannot write %s (%s: %s); nothing was written\n", path.c_str(), step,
-               std::strerror(error));
+  std::fprintf(stderr, "torvane-keys: cannot write %s (%s: %s); nothing was written\n",
+               path.c_str(), step, std::strerror(error));
 }
 
 }  // namespace
@@ -124,6 +124,7 @@ bool EnsureDefaultFolder(const std::string& path) {
   if (path != kDefaultKeyFile) return true;
   std::string folder = FolderOf(path);
   if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return true;
-  std::fprintf(stderr, "torvane-keys: cannot create %s: %s\n", folder.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "torvane-keys: cannot create %s: %s\n", folder.c_str(),
+               std::strerror(errno));
   return false;
 }

@@ -16,29 +16,60 @@ struct KeyName {
 };
 
 const KeyName kKeyNames[] = {
-    {37, "Left", "Left arrow"},      {39, "Right", "Right arrow"},   {38, "Up", "Up arrow"},
-    {40, "Down", "Down arrow"},      {32, "Space", "Space"},         {13, "Return", "Return"},
-    {13, "Enter", "Return"},         {27, "Escape", "Escape"},       {27, "Esc", "Escape"},
-    {8, "Backspace", "Backspace"},   {9, "Tab", "Tab"},              {16, "Shift", "Shift"},
-    {17, "Control", "Control"},      {17, "Ctrl", "Control"},        {18, "Alt", "Alt"},
-    {160, "LShift", "Left Shift"},   {161, "RShift", "Right Shift"}, {162, "LControl", "Left Control"},
-    {163, "RControl", "Right Control"}, {164, "LAlt", "Left Alt"},   {165, "RAlt", "Right Alt"},
-    {45, "Insert", "Insert"},        {46, "Delete", "Delete"},       {36, "Home", "Home"},
-    {35, "End", "End"},              {33, "PageUp", "Page Up"},      {34, "PageDown", "Page Down"},
-    {106, "NumMultiply", "Numpad *"}, {107, "NumAdd", "Numpad +"},   {108, "NumSeparator", "Numpad separator"},
-    {109, "NumSubtract", "Numpad -"}, {110, "NumDecimal", "Numpad ."}, {111, "NumDivide", "Numpad /"},
-    {186, "Semicolon", "; key"},     {187, "Equals", "= key"},       {188, "Comma", ", key"},
-    {189, "Minus", "- key"},         {190, "Period", ". key"},       {191, "Slash", "/ key"},
-    {192, "Grave", "` key"},         {219, "LeftBracket", "[ key"},  {220, "Backslash", "\\ key"},
-    {221, "RightBracket", "] key"},  {222, "Apostrophe", "' key"},
+    {37, "Left", "Left arrow"},
+    {39, "Right", "Right arrow"},
+    {38, "Up", "Up arrow"},
+    {40, "Down", "Down arrow"},
+    {32, "Space", "Space"},
+    {13, "Return", "Return"},
+    {13, "Enter", "Return"},
+    {27, "Escape", "Escape"},
+    {27, "Esc", "Escape"},
+    {8, "Backspace", "Backspace"},
+    {9, "Tab", "Tab"},
+    {16, "Shift", "Shift"},
+    {17, "Control", "Control"},
+    {17, "Ctrl", "Control"},
+    {18, "Alt", "Alt"},
+    {160, "LShift", "Left Shift"},
+    {161, "RShift", "Right Shift"},
+    {162, "LControl", "Left Control"},
+    {163, "RControl", "Right Control"},
+    {164, "LAlt", "Left Alt"},
+    {165, "RAlt", "Right Alt"},
+    {45, "Insert", "Insert"},
+    {46, "Delete", "Delete"},
+    {36, "Home", "Home"},
+    {35, "End", "End"},
+    {33, "PageUp", "Page Up"},
+    {34, "PageDown", "Page Down"},
+    {106, "NumMultiply", "Numpad *"},
+    {107, "NumAdd", "Numpad +"},
+    {108, "NumSeparator", "Numpad separator"},
+    {109, "NumSubtract", "Numpad -"},
+    {110, "NumDecimal", "Numpad ."},
+    {111, "NumDivide", "Numpad /"},
+    {186, "Semicolon", "; key"},
+    {187, "Equals", "= key"},
+    {188, "Comma", ", key"},
+    {189, "Minus", "- key"},
+    {190, "Period", ". key"},
+    {191, "Slash", "/ key"},
+    {192, "Grave", "` key"},
+    {219, "LeftBracket", "[ key"},
+    {220, "Backslash", "\\ key"},
+    {221, "RightBracket", "] key"},
+    {222, "Apostrophe", "' key"},
 };
 
-const char* const kBindingTexts[6] = {"left", "right", "up", "down", "first button", "second button"};
+const char* const kBindingTexts[6] = {"left", "right",        "up",
+                                      "down", "first button", "second button"};
 
 bool SameNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -67,16 +98,18 @@ bool RunCodeFromName(const std::string& name, uint16_t* code) {
     }
   }
   long n = 0;
-  if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') && ParseNumber(name.substr(1), 12, &n) &&
-      n >= 1) {
+  if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') &&
+      ParseNumber(name.substr(1), 12, &n) && n >= 1) {
     *code = static_cast<uint16_t>(111 + n);
     return true;
   }
-  if (name.size() == 4 && SameNoCase(name.substr(0, 3), "num") && ParseNumber(name.substr(3), 9, &n)) {
+  if (name.size() == 4 && SameNoCase(name.substr(0, 3), "num") &&
+      ParseNumber(name.substr(3), 9, &n)) {
     *code = static_cast<uint16_t>(96 + n);
     return true;
   }
-  if (name.size() > 2 && SameNoCase(name.substr(0, 2), "vk") && ParseNumber(name.substr(2), 65535, &n)) {
+  if (name.size() > 2 && SameNoCase(name.substr(0, 2), "vk") &&
+      ParseNumber(name.substr(2), 65535, &n)) {
     *code = static_cast<uint16_t>(n);
     return true;
   }
@@ -96,7 +129,8 @@ bool KeyCodeFromName(const std::string& name, uint16_t* code) {
 }
 
 std::string KeyNameOf(uint16_t code) {
-  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+    return std::string(1, static_cast<char>(code));
   if (code >= 112 && code <= 123) return "F" + std::to_string(code - 111);
   if (code >= 96 && code <= 105) return "Numpad " + std::to_string(code - 96);
   for (const KeyName& key : kKeyNames) {
@@ -109,8 +143,9 @@ bool JoyCodeFromName(const std::string& name, uint16_t* code) {
   static const struct {
     const char* name;
     uint16_t code;
-  } kAxes[] = {{"x-low", AXIS_X_LOW}, {"x-high", AXIS_X_HIGH}, {"y-low", AXIS_Y_LOW}, {"y-high", AXIS_Y_HIGH},
-               {"left", AXIS_X_LOW},  {"right", AXIS_X_HIGH},  {"up", AXIS_Y_LOW},    {"down", AXIS_Y_HIGH}};
+  } kAxes[] = {{"x-low", AXIS_X_LOW},   {"x-high", AXIS_X_HIGH}, {"y-low", AXIS_Y_LOW},
+               {"y-high", AXIS_Y_HIGH}, {"left", AXIS_X_LOW},    {"right", AXIS_X_HIGH},
+               {"up", AXIS_Y_LOW},      {"down", AXIS_Y_HIGH}};
   for (const auto& axis : kAxes) {
     if (SameNoCase(name, axis.name)) {
       *code = axis.code;
@@ -118,7 +153,8 @@ bool JoyCodeFromName(const std::string& name, uint16_t* code) {
     }
   }
   long n = 0;
-  if (name.size() > 6 && SameNoCase(name.substr(0, 6), "button") && ParseNumber(name.substr(6), 16, &n) && n >= 1) {
+  if (name.size() > 6 && SameNoCase(name.substr(0, 6), "button") &&
+      ParseNumber(name.substr(6), 16, &n) && n >= 1) {
     *code = static_cast<uint16_t>(1u << (n - 1));
     return true;
   }
@@ -153,8 +189,8 @@ bool BindingFromName(const std::string& name, int* index) {
   static const struct {
     const char* name;
     int index;
-  } kNames[] = {{"left", 0},  {"right", 1},  {"up", 2},   {"down", 3},
-                {"first", 4}, {"take", 4},   {"second", 5}, {"shoot", 5}};
+  } kNames[] = {{"left", 0},  {"right", 1}, {"up", 2},     {"down", 3},
+                {"first", 4}, {"take", 4},  {"second", 5}, {"shoot", 5}};
   for (const auto& entry : kNames) {
     if (SameNoCase(name, entry.name)) {
       *index = entry.index;

@@ -25,8 +25,8 @@ void PrintKeyNames();
 // The file image (key_image.cpp).
 struct KeyImage {
   uint8_t bytes[kKeyConfigFileSize];
-  size_t size;   // bytes the file held, up to 112
-  bool longer;   // the file held more than 112 bytes
+  size_t size;  // bytes the file held, up to 112
+  bool longer;  // the file held more than 112 bytes
 };
 // Reads up to 112 bytes; false with a message on standard error if it cannot open.
 bool ReadKeyImage(const std::string& path, KeyImage* image);

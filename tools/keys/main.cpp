@@ -9,20 +9,22 @@
 namespace {
 
 void PrintUsage(FILE* out) {
-  std::fprintf(out,
-               "Usage: torvane-keys COMMAND ...\n"
-               "  show [FILE]                               print the bindings of a key file\n"
-               "  preset keyboard|pads [FILE]               write a ready configuration (use flag set)\n"
-               "      keyboard: player 1 arrows, Z, X; player 2 W A S D, G, H\n"
-               "      pads:     player 1 on joystick 0, player 2 on joystick 1\n"
-               "  set FILE PLAYER BINDING DEVICE CODE       change one binding, e.g.\n"
-               "      torvane-keys set user_data/CustomKey.dat 2 shoot keyboard H\n"
-               "      PLAYER 1 or 2; BINDING left right up down take shoot;\n"
-               "      DEVICE keyboard, or a joystick number (0, joystick1, ...)\n"
-               "  default [FILE]                            write the default configuration (use flag clear)\n"
-               "FILE defaults to %s (run in the game folder).\n"
-               "Files are replaced atomically; on any error the old file stays as it was.\n",
-               kDefaultKeyFile);
+  std::fprintf(
+      out,
+      "Usage: torvane-keys COMMAND ...\n"
+      "  show [FILE]                               print the bindings of a key file\n"
+      "  preset keyboard|pads [FILE]               write a ready configuration (use flag set)\n"
+      "      keyboard: player 1 arrows, Z, X; player 2 W A S D, G, H\n"
+      "      pads:     player 1 on joystick 0, player 2 on joystick 1\n"
+      "  set FILE PLAYER BINDING DEVICE CODE       change one binding, e.g.\n"
+      "      torvane-keys set user_data/CustomKey.dat 2 shoot keyboard H\n"
+      "      PLAYER 1 or 2; BINDING left right up down take shoot;\n"
+      "      DEVICE keyboard, or a joystick number (0, joystick1, ...)\n"
+      "  default [FILE]                            write the default configuration (use flag "
+      "clear)\n"
+      "FILE defaults to %s (run in the game folder).\n"
+      "Files are replaced atomically; on any error the old file stays as it was.\n",
+      kDefaultKeyFile);
   if (out == stdout) PrintKeyNames();
 }
 
@@ -44,11 +46,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "show" && extra <= 1) return CommandShow(extra == 1 ? args[1] : kDefaultKeyFile);
-  if (command == "default" && extra <= 1) return CommandDefault(extra == 1 ? args[1] : kDefaultKeyFile);
+  if (command == "default" && extra <= 1)
+    return CommandDefault(extra == 1 ? args[1] : kDefaultKeyFile);
   if (command == "preset" && (extra == 1 || extra == 2)) {
     return CommandPreset(args[1], extra == 2 ? args[2] : kDefaultKeyFile);
   }
-  if (command == "set" && extra == 5) return CommandSet(args[1], args[2], args[3], args[4], args[5]);
+  if (command == "set" && extra == 5)
+    return CommandSet(args[1], args[2], args[3], args[4], args[5]);
   if (command == "show" || command == "default" || command == "preset" || command == "set") {
     return BadArguments(("wrong number of arguments for \"" + command + "\"").c_str());
   }

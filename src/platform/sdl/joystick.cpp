@@ -40,14 +40,22 @@ JoySlot slots[plat::kMaxJoysticks];
 bool subsystemsUp = false;
 
 const SDL_GameControllerButton kControllerButtons[] = {
-    SDL_CONTROLLER_BUTTON_A,           SDL_CONTROLLER_BUTTON_B,
-    SDL_CONTROLLER_BUTTON_X,           SDL_CONTROLLER_BUTTON_Y,
-    SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,        SDL_CONTROLLER_BUTTON_START,
-    SDL_CONTROLLER_BUTTON_DPAD_LEFT,   SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-    SDL_CONTROLLER_BUTTON_DPAD_UP,     SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-    SDL_CONTROLLER_BUTTON_GUIDE,       SDL_CONTROLLER_BUTTON_LEFTSTICK,
-    SDL_CONTROLLER_BUTTON_RIGHTSTICK,  SDL_CONTROLLER_BUTTON_MISC1,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_MISC1,
 };
 
 int SlotOf(SDL_JoystickID instance) {
@@ -74,7 +82,8 @@ void OpenDevice(int deviceIndex) {
   JoySlot opened = {true, instance, nullptr, nullptr};
   if (SDL_IsGameController(deviceIndex)) {
     opened.controller = SDL_GameControllerOpen(deviceIndex);
-    if (opened.controller != nullptr) opened.joystick = SDL_GameControllerGetJoystick(opened.controller);
+    if (opened.controller != nullptr)
+      opened.joystick = SDL_GameControllerGetJoystick(opened.controller);
   }
   if (opened.joystick == nullptr) opened.joystick = SDL_JoystickOpen(deviceIndex);
   if (opened.joystick == nullptr) return;
@@ -115,9 +124,11 @@ void PollController(SDL_GameController* pad, plat::JoyInfo* out) {
     if (SDL_GameControllerGetButton(pad, button)) out->buttons |= 1u << bit;
     ++bit;
   }
-  if (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kHalfWay) out->buttons |= 1u << bit;
+  if (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kHalfWay)
+    out->buttons |= 1u << bit;
   ++bit;
-  if (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kHalfWay) out->buttons |= 1u << bit;
+  if (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kHalfWay)
+    out->buttons |= 1u << bit;
 }
 
 uint32_t JoystickAxis(SDL_Joystick* stick, int axis) {

@@ -21,55 +21,69 @@ struct KeyScancodes {
 
 constexpr SDL_Scancode kNone = SDL_SCANCODE_UNKNOWN;
 
-// The codes that stand for a key on either side or in either block.
-bool NamedScancodes(int vk, KeyScancodes* out) {
-  switch (vk) {
-    case 8: *out = {SDL_SCANCODE_BACKSPACE, kNone}; return true;
-    case 9: *out = {SDL_SCANCODE_TAB, kNone}; return true;
-    case 13: *out = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}; return true;
-    case 16: *out = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT}; return true;
-    case 17: *out = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}; return true;
-    case 18: *out = {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}; return true;
-    case 27: *out = {SDL_SCANCODE_ESCAPE, kNone}; return true;
-    case 32: *out = {SDL_SCANCODE_SPACE, kNone}; return true;
-    case 33: *out = {SDL_SCANCODE_PAGEUP, kNone}; return true;
-    case 34: *out = {SDL_SCANCODE_PAGEDOWN, kNone}; return true;
-    case 35: *out = {SDL_SCANCODE_END, kNone}; return true;
-    case 36: *out = {SDL_SCANCODE_HOME, kNone}; return true;
-    case 37: *out = {SDL_SCANCODE_LEFT, kNone}; return true;
-    case 38: *out = {SDL_SCANCODE_UP, kNone}; return true;
-    case 39: *out = {SDL_SCANCODE_RIGHT, kNone}; return true;
-    case 40: *out = {SDL_SCANCODE_DOWN, kNone}; return true;
-    case 45: *out = {SDL_SCANCODE_INSERT, kNone}; return true;
-    case 46: *out = {SDL_SCANCODE_DELETE, kNone}; return true;
-    case 48: *out = {SDL_SCANCODE_0, kNone}; return true;
-    case 96: *out = {SDL_SCANCODE_KP_0, kNone}; return true;
-    case 106: *out = {SDL_SCANCODE_KP_MULTIPLY, kNone}; return true;
-    case 107: *out = {SDL_SCANCODE_KP_PLUS, kNone}; return true;
-    case 108: *out = {SDL_SCANCODE_KP_COMMA, kNone}; return true;
-    case 109: *out = {SDL_SCANCODE_KP_MINUS, kNone}; return true;
-    case 110: *out = {SDL_SCANCODE_KP_PERIOD, kNone}; return true;
-    case 111: *out = {SDL_SCANCODE_KP_DIVIDE, kNone}; return true;
-    case 160: *out = {SDL_SCANCODE_LSHIFT, kNone}; return true;
-    case 161: *out = {SDL_SCANCODE_RSHIFT, kNone}; return true;
-    case 162: *out = {SDL_SCANCODE_LCTRL, kNone}; return true;
-    case 163: *out = {SDL_SCANCODE_RCTRL, kNone}; return true;
-    case 164: *out = {SDL_SCANCODE_LALT, kNone}; return true;
-    case 165: *out = {SDL_SCANCODE_RALT, kNone}; return true;
+struct NamedKey {
+  int vk;
+  SDL_Scancode first;
+  SDL_Scancode second;
+};
+
+// The codes named one by one; a second scancode stands for the key on the other
+// side or in the other block.
+const NamedKey kNamedKeys[] = {
+    {8, SDL_SCANCODE_BACKSPACE, kNone},
+    {9, SDL_SCANCODE_TAB, kNone},
+    {13, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
+    {16, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
+    {17, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
+    {18, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT},
+    {27, SDL_SCANCODE_ESCAPE, kNone},
+    {32, SDL_SCANCODE_SPACE, kNone},
+    {33, SDL_SCANCODE_PAGEUP, kNone},
+    {34, SDL_SCANCODE_PAGEDOWN, kNone},
+    {35, SDL_SCANCODE_END, kNone},
+    {36, SDL_SCANCODE_HOME, kNone},
+    {37, SDL_SCANCODE_LEFT, kNone},
+    {38, SDL_SCANCODE_UP, kNone},
+    {39, SDL_SCANCODE_RIGHT, kNone},
+    {40, SDL_SCANCODE_DOWN, kNone},
+    {45, SDL_SCANCODE_INSERT, kNone},
+    {46, SDL_SCANCODE_DELETE, kNone},
+    {48, SDL_SCANCODE_0, kNone},
+    {96, SDL_SCANCODE_KP_0, kNone},
+    {106, SDL_SCANCODE_KP_MULTIPLY, kNone},
+    {107, SDL_SCANCODE_KP_PLUS, kNone},
+    {108, SDL_SCANCODE_KP_COMMA, kNone},
+    {109, SDL_SCANCODE_KP_MINUS, kNone},
+    {110, SDL_SCANCODE_KP_PERIOD, kNone},
+    {111, SDL_SCANCODE_KP_DIVIDE, kNone},
+    {160, SDL_SCANCODE_LSHIFT, kNone},
+    {161, SDL_SCANCODE_RSHIFT, kNone},
+    {162, SDL_SCANCODE_LCTRL, kNone},
+    {163, SDL_SCANCODE_RCTRL, kNone},
+    {164, SDL_SCANCODE_LALT, kNone},
+    {165, SDL_SCANCODE_RALT, kNone},
     // The punctuation codes name the keys where a US layout prints these marks.
-    case 186: *out = {SDL_SCANCODE_SEMICOLON, kNone}; return true;
-    case 187: *out = {SDL_SCANCODE_EQUALS, kNone}; return true;
-    case 188: *out = {SDL_SCANCODE_COMMA, kNone}; return true;
-    case 189: *out = {SDL_SCANCODE_MINUS, kNone}; return true;
-    case 190: *out = {SDL_SCANCODE_PERIOD, kNone}; return true;
-    case 191: *out = {SDL_SCANCODE_SLASH, kNone}; return true;
-    case 192: *out = {SDL_SCANCODE_GRAVE, kNone}; return true;
-    case 219: *out = {SDL_SCANCODE_LEFTBRACKET, kNone}; return true;
-    case 220: *out = {SDL_SCANCODE_BACKSLASH, kNone}; return true;
-    case 221: *out = {SDL_SCANCODE_RIGHTBRACKET, kNone}; return true;
-    case 222: *out = {SDL_SCANCODE_APOSTROPHE, kNone}; return true;
-    default: return false;
+    {186, SDL_SCANCODE_SEMICOLON, kNone},
+    {187, SDL_SCANCODE_EQUALS, kNone},
+    {188, SDL_SCANCODE_COMMA, kNone},
+    {189, SDL_SCANCODE_MINUS, kNone},
+    {190, SDL_SCANCODE_PERIOD, kNone},
+    {191, SDL_SCANCODE_SLASH, kNone},
+    {192, SDL_SCANCODE_GRAVE, kNone},
+    {219, SDL_SCANCODE_LEFTBRACKET, kNone},
+    {220, SDL_SCANCODE_BACKSLASH, kNone},
+    {221, SDL_SCANCODE_RIGHTBRACKET, kNone},
+    {222, SDL_SCANCODE_APOSTROPHE, kNone},
+};
+
+bool NamedScancodes(int vk, KeyScancodes* out) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.vk == vk) {
+      *out = {key.first, key.second};
+      return true;
+    }
   }
+  return false;
 }
 
 // Runs of codes that map onto runs of scancodes.
@@ -77,8 +91,8 @@ bool RunScancodes(int vk, KeyScancodes* out) {
   int first = -1;
   if (vk >= 'A' && vk <= 'Z') first = SDL_SCANCODE_A + (vk - 'A');
   if (vk >= '1' && vk <= '9') first = SDL_SCANCODE_1 + (vk - '1');
-  if (vk >= 97 && vk <= 105) first = SDL_SCANCODE_KP_1 + (vk - 97);   // numeric pad 1..9
-  if (vk >= 112 && vk <= 123) first = SDL_SCANCODE_F1 + (vk - 112);   // F1..F12
+  if (vk >= 97 && vk <= 105) first = SDL_SCANCODE_KP_1 + (vk - 97);  // numeric pad 1..9
+  if (vk >= 112 && vk <= 123) first = SDL_SCANCODE_F1 + (vk - 112);  // F1..F12
   if (first < 0) return false;
   *out = {static_cast<SDL_Scancode>(first), kNone};
   return true;

@@ -51,6 +51,24 @@ bool EnsureTexture(int width, int height) {
   return video.texture != nullptr;
 }
 
+// Covers the desktop. Where no window manager takes the request, moving and
+// sizing the window by hand still gives the whole screen.
+void EnterFullScreen() {
+  int index = SDL_GetWindowDisplayIndex(video.window);
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+    SDL_SetWindowPosition(video.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(video.window, bounds.w, bounds.h);
+  }
+  SDL_SetWindowFullscreen(video.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void EnterWindow() {
+  SDL_SetWindowFullscreen(video.window, 0);
+  SDL_SetWindowSize(video.window, video.texW * kWindowScale, video.texH * kWindowScale);
+  SDL_SetWindowPosition(video.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 // The largest whole-number scale that fits, centred.
 SDL_Rect FitRect() {
   int outW = 0, outH = 0;
@@ -69,10 +87,10 @@ SDL_Window* Window() { return video.window; }
 void ToggleFullScreen() {
   if (!video.window) return;
   video.fullScreen = !video.fullScreen;
-  SDL_SetWindowFullscreen(video.window, video.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!video.fullScreen) {
-    SDL_SetWindowSize(video.window, video.texW * kWindowScale, video.texH * kWindowScale);
-    SDL_SetWindowPosition(video.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (video.fullScreen) {
+    EnterFullScreen();
+  } else {
+    EnterWindow();
   }
   Redraw();
 }
@@ -109,11 +127,14 @@ void ShowDisplay(int width, int height) {
     video.renderer = SDL_CreateRenderer(video.window, -1, vsync);
     if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  SDL_SetWindowSize(video.window, width * kWindowScale, height * kWindowScale);
-  if (video.fullScreen) SDL_SetWindowFullscreen(video.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowWindow(video.window);
-  SDL_RaiseWindow(video.window);
   EnsureTexture(width, height);
+  SDL_ShowWindow(video.window);
+  if (video.fullScreen) {
+    EnterFullScreen();
+  } else {
+    EnterWindow();
+  }
+  SDL_RaiseWindow(video.window);
   // The game starts once it is told it is active, whether or not a focus event comes.
   plat::PostMessage(nullptr, plat::kMsgMove, 0, 0);
   plat::PostMessage(nullptr, plat::kMsgActivateApp, 1, 0);
