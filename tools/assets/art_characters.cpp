@@ -114,12 +114,18 @@ const Arm armReach = {17, 17, {
     "..........KKK.",
 }};
 
-const Arm armBack = {2, 17, {
-    ".KKK..KKKKKKKKKKKKKK.",
-    "KhhhKKaaaaaaaaaaaaaaK",
-    "KhhhKKaaaaaaaaaaaaaaK",
-    "KhhhKKccccccccccccccK",
-    ".KKK..KKKKKKKKKKKKKK.",
+const Arm armBack = {3, 16, {
+    "............KKKK",
+    "...........KaaaK",
+    "..........KaaaK.",
+    ".........KaaacK.",
+    "........KaaacK..",
+    ".......KaaacK...",
+    "....KKKaacK.....",
+    "...KhhhKKK......",
+    "..KhhhhK........",
+    "..KhhhK.........",
+    "...KKK..........",
 }};
 
 const Arm armPush = {17, 15, {
@@ -195,7 +201,7 @@ void DrawFrame(Canvas& sheet, const Contestant& who, int frame) {
   Canvas cell = MakeCanvas(32, 32);
   if (frame == 4) {
     // The pulled-back arm passes behind the body; its glow shows behind too.
-    DrawGrid(cell, 0, 16, backGlow, "fYWW");
+    DrawGrid(cell, 1 + who.armShift, 21, backGlow, "fYWW");
   }
   DrawGrid(cell, 0, 0, *who.body);
   DrawGrid(cell, 0, 0, *who.head);
