@@ -205,14 +205,9 @@ void DrawFrame(Canvas& sheet, const Contestant& who, int frame) {
   }
   DrawGrid(cell, 0, 0, *who.body);
   DrawGrid(cell, 0, 0, *who.head);
-  const Arm* arm = nullptr;
-  switch (frame) {
-    case 1: arm = &armDown; break;
-    case 2: arm = &armForward; break;
-    case 3: arm = &armReach; break;
-    case 4: arm = &armBack; break;
-    case 5: arm = &armPush; break;
-  }
+  // The arm of each frame: standing, two of taking, two of winding up.
+  const Arm* const arms[6] = {nullptr, &armDown, &armForward, &armReach, &armBack, &armPush};
+  const Arm* arm = arms[frame];
   DrawGrid(cell, arm->x + who.armShift, arm->y, arm->rows, who.armColours);
   const int x0 = 32 * who.column;
   const int y0 = 32 * frame;
