@@ -11,9 +11,9 @@ bool WriteArt(const std::string& gameDir) {
     Canvas (*build)();
   };
   const Picture pictures[] = {
-      {"文字.bmp", BuildFont},          {"背景.bmp", BuildBackground},
-      {"キャラ.bmp", BuildCharacters},  {"アクセサリ.bmp", BuildAccessory},
-      {"タイトル.bmp", BuildTitle},     {"固定文字.bmp", BuildCaptions},
+      {"文字.bmp", BuildFont},         {"背景.bmp", BuildBackground},
+      {"キャラ.bmp", BuildCharacters}, {"アクセサリ.bmp", BuildAccessory},
+      {"タイトル.bmp", BuildTitle},    {"固定文字.bmp", BuildCaptions},
       {"数字.bmp", BuildDigits},
   };
   for (const Picture& p : pictures) {

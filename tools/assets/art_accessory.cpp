@@ -159,9 +159,7 @@ void DrawLabel(Canvas& c, int x, int y, const std::vector<std::string>& face, bo
 
 }  // namespace
 
-void DrawBall(Canvas& c, int x, int y, int colour) {
-  DrawGrid(c, x, y, ball, ballColours[colour]);
-}
+void DrawBall(Canvas& c, int x, int y, int colour) { DrawGrid(c, x, y, ball, ballColours[colour]); }
 
 Canvas BuildAccessory() {
   Canvas sheet = MakeCanvas(96, 240);

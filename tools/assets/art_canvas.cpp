@@ -27,26 +27,15 @@ const ArtRgb artPalette[16] = {
 
 namespace {
 
+// The grid symbol of each palette index, in index order (0 has none).
+constexpr char kSymbols[] = "\0RBGrbgWLMKsYOPN";
+
 int SymbolColour(char s) {
-  switch (s) {
-    case 'R': return kRed;
-    case 'B': return kBlue;
-    case 'G': return kGreen;
-    case 'r': return kDarkRed;
-    case 'b': return kDarkBlue;
-    case 'g': return kDarkGreen;
-    case 'W': return kWhite;
-    case 'L': return kLightGrey;
-    case 'M': return kMidGrey;
-    case 'K': return kDarkGrey;
-    case 's': return kSkin;
-    case 'Y': return kGold;
-    case 'O': return kOrange;
-    case 'P': return kPurple;
-    case 'N': return kNavy;
-    case '#': return kWhite;
-    default: return -1;  // '.', ' ' and unknown symbols draw nothing
+  if (s == '#') return kWhite;  // the font's ink
+  for (int i = 1; i < 16; ++i) {
+    if (kSymbols[i] == s) return i;
   }
+  return -1;  // '.', ' ' and unknown symbols draw nothing
 }
 
 char Swap(char s, const char* swap) {

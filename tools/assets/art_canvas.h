@@ -37,7 +37,7 @@ struct Canvas {
 };
 
 Canvas MakeCanvas(int width, int height, uint8_t fill = kBlack);
-uint8_t Get(const Canvas& c, int x, int y);  // 0 outside
+uint8_t Get(const Canvas& c, int x, int y);         // 0 outside
 void Put(Canvas& c, int x, int y, uint8_t colour);  // ignores points outside
 void FillRect(Canvas& c, int x, int y, int w, int h, uint8_t colour);
 void FillCircle(Canvas& c, double cx, double cy, double radius, uint8_t colour);

@@ -114,12 +114,18 @@ const Arm armReach = {17, 17, {
     "..........KKK.",
 }};
 
-const Arm armBack = {2, 17, {
-    ".KKK..KKKKKKKKKKKKKK.",
-    "KhhhKKaaaaaaaaaaaaaaK",
-    "KhhhKKaaaaaaaaaaaaaaK",
-    "KhhhKKccccccccccccccK",
-    ".KKK..KKKKKKKKKKKKKK.",
+const Arm armBack = {3, 16, {
+    "............KKKK",
+    "...........KaaaK",
+    "..........KaaaK.",
+    ".........KaaacK.",
+    "........KaaacK..",
+    ".......KaaacK...",
+    "....KKKaacK.....",
+    "...KhhhKKK......",
+    "..KhhhhK........",
+    "..KhhhK.........",
+    "...KKK..........",
 }};
 
 const Arm armPush = {17, 15, {
@@ -195,18 +201,13 @@ void DrawFrame(Canvas& sheet, const Contestant& who, int frame) {
   Canvas cell = MakeCanvas(32, 32);
   if (frame == 4) {
     // The pulled-back arm passes behind the body; its glow shows behind too.
-    DrawGrid(cell, 0, 16, backGlow, "fYWW");
+    DrawGrid(cell, 1 + who.armShift, 21, backGlow, "fYWW");
   }
   DrawGrid(cell, 0, 0, *who.body);
   DrawGrid(cell, 0, 0, *who.head);
-  const Arm* arm = nullptr;
-  switch (frame) {
-    case 1: arm = &armDown; break;
-    case 2: arm = &armForward; break;
-    case 3: arm = &armReach; break;
-    case 4: arm = &armBack; break;
-    case 5: arm = &armPush; break;
-  }
+  // The arm of each frame: standing, two of taking, two of winding up.
+  const Arm* const arms[6] = {nullptr, &armDown, &armForward, &armReach, &armBack, &armPush};
+  const Arm* arm = arms[frame];
   DrawGrid(cell, arm->x + who.armShift, arm->y, arm->rows, who.armColours);
   const int x0 = 32 * who.column;
   const int y0 = 32 * frame;

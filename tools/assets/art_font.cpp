@@ -160,7 +160,8 @@ int DrawText(Canvas& c, int x, int y, const std::string& text, uint8_t colour, i
     }
     for (int gy = 0; gy < kGlyphRows; ++gy) {
       for (int gx = 0; gx < 7; ++gx) {
-        if (GlyphPixel(ch, gx, gy)) FillRect(c, x + pen + gx * scaleX, y + gy * scaleY, scaleX, scaleY, colour);
+        if (GlyphPixel(ch, gx, gy))
+          FillRect(c, x + pen + gx * scaleX, y + gy * scaleY, scaleX, scaleY, colour);
       }
     }
     pen += (InkedWidth(g) + 1) * scaleX;

@@ -17,7 +17,8 @@ constexpr double kRingY = 97 + 7.5 - kOriginY;
 
 void FloorPattern(Canvas& c) {
   for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) Put(c, x, y, ((x + y) % 8 == 0 && (x - y) % 16 == 0) ? kDarkGrey : kNavy);
+    for (int x = 0; x < c.width; ++x)
+      Put(c, x, y, ((x + y) % 8 == 0 && (x - y) % 16 == 0) ? kDarkGrey : kNavy);
   }
 }
 

@@ -42,17 +42,22 @@ const char* const kIcon[kSize] = {
 };
 // clang-format on
 
+struct Ink {
+  char symbol;
+  uint32_t rgba;
+};
+
+// The game's ball colours and their shades, and the shine.
+constexpr Ink kInks[] = {
+    {'R', 0xE43434FFu}, {'r', 0x801824FFu}, {'B', 0x3468ECFFu}, {'b', 0x1C2C84FFu},
+    {'G', 0x30BC4CFFu}, {'g', 0x14602CFFu}, {'W', 0xFFFFFFFFu},
+};
+
 uint32_t Colour(char symbol) {
-  switch (symbol) {
-    case 'R': return 0xE43434FFu;
-    case 'r': return 0x801824FFu;
-    case 'B': return 0x3468ECFFu;
-    case 'b': return 0x1C2C84FFu;
-    case 'G': return 0x30BC4CFFu;
-    case 'g': return 0x14602CFFu;
-    case 'W': return 0xFFFFFFFFu;
-    default: return 0x00000000u;
+  for (const Ink& ink : kInks) {
+    if (ink.symbol == symbol) return ink.rgba;
   }
+  return 0x00000000u;  // transparent
 }
 
 uint32_t pixels[kSize * kSize];
