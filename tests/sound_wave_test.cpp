@@ -126,7 +126,7 @@ TEST(WaveLoad, RefusalSaysWhichFileAndWhy) {
   EXPECT_EQ(wave.samples, nullptr);
   EXPECT_EQ(plat::LastFileError().rfind("wave/no such sound.wav: ", 0), 0u);
   EXPECT_FALSE(LoadBytes(Riff("WAVE", Fmt() + Data(1000)), &wave));
-  EXPECT_NE(plat::LastFileError().find("runs past"), std::string::npos);
+  EXPECT_NE(plat::LastFileError().find("runs past"), std::string::npos) << plat::LastFileError();
   EXPECT_FALSE(LoadBytes(Riff("WAVE", Fmt(2) + Data()), &wave));
   EXPECT_NE(plat::LastFileError().find("not a PCM wave file"), std::string::npos);
 }
