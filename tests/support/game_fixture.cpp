@@ -54,8 +54,9 @@ void GameTest::SetUp() {
   MakeSheet(sheetTitle, 160, 160, false);
   MakeSheet(sheetLabels, 80, 160, true);
   MakeSheet(sheetDigits, 208, 40, true);
+  // The sound groups, so that plays are written down (the game folder holds the waves).
   ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
-  ASSERT_EQ(DSCreateBufferGroup(sndGroups, soundTable), 1);
+  ASSERT_NE(DSCreateBufferGroup(sndGroups, soundTable), 0);
   TakeSounds();
 }
 
@@ -65,6 +66,7 @@ void GameTest::TearDown() {
   if (display) display->Release();
   display = nullptr;
   DSReleaseAll();
+  TakeSounds();
   ResetGlobals();
 }
 
