@@ -14,7 +14,7 @@ seconds="${FUZZ_SECONDS:-20}"
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
-  corpus="build-fuzz/corpus/$name"
+  corpus="$PWD/build-fuzz/corpus/$name"
   mkdir -p "$corpus"
   echo "fuzzing $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" >"build-fuzz/$name.log" 2>&1 || {
