@@ -129,3 +129,29 @@ TEST_F(Shell, WindowProcedureMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole program in process: deactivated after frame 3 for five virtual
+// seconds, it runs no frame until reactivated, then goes on; Escape ends it with 0.
+TEST(ShellLoop, NoFrameRunsWhileInactive) {
+  headless::Reset(1000);
+  plat::faults = plat::Faults{};
+  plat::ResetWindowing();
+  std::vector<uint32_t> presentedAt;
+  headless::SetHooks(headless::Hooks{nullptr, [&](int frame) {
+                                       presentedAt.push_back(headless::Now());
+                                       if (frame == 3) headless::Deactivate(5000);
+                                       if (frame == 6) plat::PostMessage(nullptr, plat::kMsgKeyDown, 27, 0);
+                                     }});
+  char none[] = "";
+  EXPECT_EQ(WinMain(nullptr, nullptr, none, 0), 0);
+  headless::SetHooks(headless::Hooks{});
+  ASSERT_EQ(presentedAt.size(), 7u);
+  EXPECT_LT(presentedAt[3] - presentedAt[2], 100u);
+  EXPECT_GE(presentedAt[4] - presentedAt[3], 5000u);  // the wait moved the clock on
+  EXPECT_LT(presentedAt[5] - presentedAt[4], 100u);
+  plat::ResetWindowing();
+}
+
+}  // namespace
