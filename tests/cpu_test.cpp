@@ -38,12 +38,12 @@ void SetBox(Box& box, int x, int y, int w, int h) {
 
 // "R2 G3 -- ..." gives ring balls 0 to 7 (colour letter, number; "--" empty).
 // The ball in reach sits in front of the CPU; the others lie well away.
-void SetRing(const char* spec, int reach) {
+void SetRing(const char* layout, int reach) {
   for (int i = 0; i < 8; ++i) {
     Ball& b = ringBalls[i];
     b = Ball{};
-    b.colour = ColourCode(spec[3 * i]);
-    b.number = b.colour ? spec[3 * i + 1] - '0' : 1;
+    b.colour = ColourCode(layout[3 * i]);
+    b.number = b.colour ? layout[3 * i + 1] - '0' : 1;
     b.angle = 45 * i;
     SetBox(b.box, i == reach ? 189 : 0, i == reach ? 97 : 0, 16, 16);
   }
@@ -51,13 +51,13 @@ void SetRing(const char* spec, int reach) {
 }
 
 // "R123" is a red stack of 1, 2, 3; "" an empty stack.
-void SetStack(Player& p, const std::string& spec, int score, bool advantage) {
+void SetStack(Player& p, const std::string& layout, int score, bool advantage) {
   for (Ball& b : p.stack) b = Ball{};
-  p.stackCount = spec.empty() ? 0 : static_cast<int>(spec.size()) - 1;
-  p.stackColour = spec.empty() ? 0 : ColourCode(spec[0]);
+  p.stackCount = layout.empty() ? 0 : static_cast<int>(layout.size()) - 1;
+  p.stackColour = layout.empty() ? 0 : ColourCode(layout[0]);
   for (int i = 0; i < p.stackCount; ++i) {
     p.stack[i].colour = p.stackColour;
-    p.stack[i].number = spec[1 + i] - '0';
+    p.stack[i].number = layout[1 + i] - '0';
     SetBox(p.stack[i].box, 0, 0, 16, 16);
   }
   p.score = score;
