@@ -7,11 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/runner.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,34 +27,25 @@ class RunnerPadsTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Runs the game on a script and gives each frame's two pads.
+  // Runs the game in this folder on a script and gives each frame's two pads.
   std::vector<std::vector<std::vector<int>>> RunPads(const std::string& script, int frames,
                                                      int joysticks) {
-    std::ofstream(dir_ + "/script.txt") << script;
-    std::string command = "'" TORVANE_HEADLESS
-                          "' --script script.txt --state state.jsonl --frames " +
-                          std::to_string(frames) + " --joysticks " + std::to_string(joysticks);
-    EXPECT_EQ(Shell(command), 0);
+    const runner::RunResult run = runner::RunHeadless(
+        script, {"--frames", std::to_string(frames), "--joysticks", std::to_string(joysticks)}, "",
+        dir_);
+    EXPECT_EQ(run.status, 0) << run.errors;
     std::vector<std::vector<std::vector<int>>> result;
-    std::ifstream state(dir_ + "/state.jsonl");
-    std::string line;
-    while (std::getline(state, line)) result.push_back(PadsOf(line));
+    for (const std::string& line : run.lines) {
+      std::vector<std::vector<int>> two(2, std::vector<int>(4));
+      for (int p = 0; p < 2; ++p) {
+        for (int v = 0; v < 4; ++v) {
+          two[p][v] = static_cast<int>(
+              runner::JsonInt(line, "pads." + std::to_string(p) + "." + std::to_string(v)));
+        }
+      }
+      result.push_back(two);
+    }
     return result;
-  }
-
-  static std::vector<std::vector<int>> PadsOf(const std::string& line) {
-    std::vector<std::vector<int>> two(2, std::vector<int>(4, -1));
-    size_t at = line.find("\"pads\":[[");
-    if (at == std::string::npos) return two;
-    std::string text = line.substr(at + 9);
-    for (char& c : text) {
-      if (c == ',' || c == '[' || c == ']') c = ' ';
-    }
-    std::istringstream values(text);
-    for (auto& pad : two) {
-      for (int& v : pad) values >> v;
-    }
-    return two;
   }
 
   TempDir temp_;

@@ -1,87 +1,54 @@
 // The headless runner as tests and replays use it: options, scripts, exit
 // status, and byte-identical output for the same arguments.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
+#include "support/runner.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string state;
-  std::string err;
-};
+using runner::RunHeadless;
+using runner::RunResult;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs torvane-headless in the game folder with a script and extra arguments.
-RunResult RunHeadless(const TempDir& dir, const std::string& script, const std::string& args,
-              const std::string& cwd = TORVANE_GAME_DIR) {
-  dir.Write("script.txt", script);
-  const std::string cmd = "cd '" + cwd + "' && '" + TORVANE_HEADLESS +
-                          "' --script '" + dir.File("script.txt") + "' --state '" +
-                          dir.File("state.jsonl") + "' " + args + " 2>'" + dir.File("err.txt") + "'";
-  const int raw = std::system(cmd.c_str());
-  return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir.File("state.jsonl")),
-                   ReadAll(dir.File("err.txt"))};
-}
-
-int Lines(const std::string& text) {
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
+// A game folder of its own: the build's pictures and sounds linked in, and
+// whatever else a test puts there.
+std::string OwnGameFolder(const TempDir& dir, bool withFont = true) {
+  const std::string game = dir.File("game");
+  std::filesystem::create_directories(game + "/bmp");
+  std::filesystem::create_directory_symlink(std::string(TORVANE_GAME_DIR) + "/wave", game + "/wave");
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TORVANE_GAME_DIR) + "/bmp")) {
+    if (!withFont && entry.path().filename() == "文字.bmp") continue;
+    std::filesystem::create_symlink(entry.path(), game + "/bmp/" + entry.path().filename().string());
+  }
+  return game;
 }
 
 TEST(Runner, FramesEndTheRunLikeEscape) {
-  TempDir dir;
-  const RunResult r = RunHeadless(dir, "", "--frames 5");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(r.state), 5);
-  EXPECT_EQ(r.state.rfind("{\"f\":4,", 0) == std::string::npos, true);
-  EXPECT_NE(r.state.find("\n{\"f\":4,\"mode\":0,"), std::string::npos);
+  const RunResult r = RunHeadless("", {"--frames", "5"});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 5u);
+  EXPECT_EQ(r.lines[4].rfind("{\"f\":4,\"mode\":0,", 0), 0u);
 }
 
 TEST(Runner, EscapeInTheScriptClosesBeforeThatFrame) {
-  TempDir dir;
-  const RunResult r = RunHeadless(dir, "# quit early\n\n3 ESCAPE\n", "--frames 50");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(r.state), 3);
-}
-
-// A game folder of its own: the real pictures and sounds, and a setting file.
-std::string GameFolderWithSetting(const TempDir& dir, const std::string& setting) {
-  const std::string game = dir.File("game");
-  std::filesystem::create_directories(game);
-  std::filesystem::create_directory_symlink(std::string(TORVANE_GAME_DIR) + "/bmp", game + "/bmp");
-  std::filesystem::create_directory_symlink(std::string(TORVANE_GAME_DIR) + "/wave", game + "/wave");
-  dir.Write("game/Setting.ini", setting);
-  return game;
+  const RunResult r = RunHeadless("# quit early\n\n3 ESCAPE\n", {"--frames", "50"});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.lines.size(), 3u);
 }
 
 TEST(Runner, LargeScreenSettingStretchesOntoSixForty) {
   TempDir dir;
-  const std::string game = GameFolderWithSetting(dir, "ScreenType=1\r\n");
-  std::filesystem::create_directories(dir.File("dump"));
-  const RunResult r = RunHeadless(dir, "", "--frames 60 --dump '" + dir.File("dump") + "' --dump-frames 59", game);
-  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string game = OwnGameFolder(dir);
+  dir.Write("game/Setting.ini", "ScreenType=1\r\n");
+  const RunResult r = RunHeadless("", {"--frames", "60"}, "59", game);
+  ASSERT_EQ(r.status, 0) << r.errors;
   // The start-up trace goes with frame 0.
-  const std::string first = r.state.substr(0, r.state.find('\n'));
-  EXPECT_NE(first.find("\"traces\":[\"lpSet->nScreenType = 1\"]"), std::string::npos) << first;
-  const std::string bmp = ReadAll(dir.File("dump/frame-000059.bmp"));
-  ASSERT_GT(bmp.size(), 26u);
-  EXPECT_EQ(static_cast<uint8_t>(bmp[18]) | static_cast<uint8_t>(bmp[19]) << 8, 640);
-  EXPECT_EQ(static_cast<uint8_t>(bmp[22]) | static_cast<uint8_t>(bmp[23]) << 8, 480);
+  EXPECT_EQ(runner::JsonStrings(r.lines[0], "traces"),
+            std::vector<std::string>{"lpSet->nScreenType = 1"});
+  EXPECT_EQ(r.pictures.at(59).size(), 640u * 480u);
 }
 
 TEST(Runner, MalformedScriptsAreRefusedWithTheirLine) {
@@ -89,61 +56,42 @@ TEST(Runner, MalformedScriptsAreRefusedWithTheirLine) {
                            "0 J0X=70000\n", "0 J0B33\n"};
   for (const char* script : scripts) {
     SCOPED_TRACE(script);
-    TempDir dir;
-    const RunResult r = RunHeadless(dir, script, "--frames 5");
+    const RunResult r = RunHeadless(script, {"--frames", "5"});
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
-    EXPECT_EQ(r.state, "");
+    EXPECT_NE(r.errors.find("line "), std::string::npos) << r.errors;
+    EXPECT_TRUE(r.lines.empty());
   }
 }
 
 TEST(Runner, DeactivationStopsFramesUntilReactivated) {
-  TempDir dir;
-  const RunResult r = RunHeadless(dir, "", "--frames 8 --deactivate 2:5000");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(r.state), 8);
+  const RunResult r = RunHeadless("", {"--frames", "8", "--deactivate", "2:5000"});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.lines.size(), 8u);
 }
 
 TEST(Runner, SameArgumentsGiveIdenticalStateAndPictures) {
-  TempDir a, b;
-  std::filesystem::create_directories(a.File("dump"));
-  std::filesystem::create_directories(b.File("dump"));
   const std::string script = "0\n60 DOWN\n70\n80 Z\n90\n";
-  const RunResult ra = RunHeadless(a, script, "--frames 200 --dump '" + a.File("dump") + "' --dump-frames 0,50-52,every:60");
-  const RunResult rb = RunHeadless(b, script, "--frames 200 --dump '" + b.File("dump") + "' --dump-frames 0,50-52,every:60");
-  ASSERT_EQ(ra.status, 0) << ra.err;
-  EXPECT_EQ(ra.state, rb.state);
-  int dumps = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(a.File("dump"))) {
-    const std::string name = entry.path().filename();
-    EXPECT_EQ(ReadAll(entry.path()), ReadAll(b.File("dump/" + name))) << name;
-    ++dumps;
-  }
-  EXPECT_EQ(dumps, 7);  // 0, 50, 51, 52, 60, 120, 180
+  const RunResult a = RunHeadless(script, {"--frames", "200"}, "0,50-52,every:60");
+  const RunResult b = RunHeadless(script, {"--frames", "200"}, "0,50-52,every:60");
+  ASSERT_EQ(a.status, 0) << a.errors;
+  EXPECT_EQ(a.stateText, b.stateText);
+  EXPECT_EQ(a.dumpFiles, b.dumpFiles);
+  EXPECT_EQ(a.dumpFiles.size(), 7u);  // 0, 50, 51, 52, 60, 120, 180
 }
 
 TEST(Runner, FailuresEndWithStatusOneAndTheirMessage) {
-  TempDir dir;
-  const RunResult r = RunHeadless(dir, "", "--frames 5 --modes 800x600");
+  const RunResult r = RunHeadless("", {"--frames", "5", "--modes", "800x600"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("SETDISPLAYMODE_ERR"), std::string::npos) << r.err;
+  EXPECT_NE(r.errors.find("SETDISPLAYMODE_ERR"), std::string::npos) << r.errors;
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Runner, AMissingFontFailsStartUpNamingTheFile) {
   TempDir dir;
-  const std::string game = dir.File("game");
-  std::filesystem::create_directories(game + "/bmp");
-  std::filesystem::create_directory_symlink(std::string(TORVANE_GAME_DIR) + "/wave", game + "/wave");
-  std::filesystem::copy_file(std::string(TORVANE_GAME_DIR) + "/bmp/背景.bmp", game + "/bmp/背景.bmp");
-  const RunResult r = RunHeadless(dir, "", "--frames 5", game);
+  const RunResult r = RunHeadless("", {"--frames", "5"}, "", OwnGameFolder(dir, false));
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("LOADIMAGE_ERR"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("bmp/文字.bmp"), std::string::npos) << r.err;
-  EXPECT_EQ(r.state, "");
+  EXPECT_NE(r.errors.find("LOADIMAGE_ERR"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("bmp/文字.bmp"), std::string::npos) << r.errors;
+  EXPECT_TRUE(r.lines.empty());
 }
 
 }  // namespace

@@ -100,12 +100,12 @@ std::string_view Member(std::string_view v, std::string_view key) {
 }  // namespace
 
 RunResult RunHeadless(const std::string& script, const std::vector<std::string>& args,
-                const std::string& dumpFrames) {
+                      const std::string& dumpFrames, const std::string& gameDir) {
   char dirTemplate[] = "/tmp/torvane-run-XXXXXX";
   RunResult run;
   if (!mkdtemp(dirTemplate)) return run;
   std::string dir = dirTemplate;
-  std::string cmd = "cd " + Quote(TORVANE_GAME_DIR) + " && " + Quote(TORVANE_HEADLESS);
+  std::string cmd = "cd " + Quote(gameDir) + " && " + Quote(TORVANE_HEADLESS);
   if (!script.empty()) {
     std::ofstream(dir + "/script.txt") << script;
     cmd += " --script " + Quote(dir + "/script.txt");
@@ -130,6 +130,7 @@ RunResult RunHeadless(const std::string& script, const std::vector<std::string>&
       if (std::sscanf(e->d_name, "frame-%d.bmp", &frame) != 1) continue;
       int w = 0, h = 0;
       run.pictures[frame] = ReadBmpIndices(dir + "/dump/" + e->d_name, &w, &h);
+      run.dumpFiles[frame] = ReadAll(dir + "/dump/" + e->d_name);
     }
     closedir(d);
   }

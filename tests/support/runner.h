@@ -13,15 +13,19 @@ struct RunResult {
   std::vector<std::string> lines;   // one JSON state line per presented frame
   std::string errors;               // what the runner wrote to standard error
   std::string stateText;            // the state file as written
-  // Pixel indices (320 x 240, top row first) of the dumped frames, by frame.
+  // Pixel indices (top row first) of the dumped frames, by frame.
   std::map<int, std::vector<uint8_t>> pictures;
+  // The dumped files themselves, byte for byte, by frame.
+  std::map<int, std::string> dumpFiles;
 };
 
-// Runs torvane-headless in the game folder with the script text (none when
-// empty), the given extra arguments and --state; returns its state lines.
-// With dumpFrames (a --dump-frames list) the pictures of those frames are read too.
+// Runs torvane-headless in a game folder (the build's unless told) with the
+// script text (none when empty), the given extra arguments and --state;
+// returns its state lines. With dumpFrames (a --dump-frames list) the pictures
+// of those frames are read too.
 RunResult RunHeadless(const std::string& script, const std::vector<std::string>& args,
-                const std::string& dumpFrames = "");
+                      const std::string& dumpFrames = "",
+                      const std::string& gameDir = TORVANE_GAME_DIR);
 
 // The pixel indices of an 8-bit BMP, top row first; empty when it is not one.
 std::vector<uint8_t> ReadBmpIndices(const std::string& path, int* width, int* height);
