@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libgtest-dev libbenchmark-dev
+  libsdl2-dev libgtest-dev libbenchmark-dev libenet-dev
   xvfb xauth xdotool imagemagick x11-utils sox python3
   clang libclang-rt-14-dev
 )

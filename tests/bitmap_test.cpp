@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "support/bmp_maker.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -145,11 +146,8 @@ TEST(Bitmap, NullBufferIsRefused) {
 
 class BitmapFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = ::testing::TempDir() + "torvane_bitmap_test";
-    std::remove((dir_ + "/pic.bmp").c_str());
-    std::filesystem::create_directories(dir_);
-  }
+  // A folder of its own: ctest runs these cases as parallel processes.
+  void SetUp() override { dir_ = temp_.Path(); }
   void Write(const std::vector<uint8_t>& b) {
     FILE* f = std::fopen((dir_ + "/pic.bmp").c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -158,6 +156,7 @@ class BitmapFile : public ::testing::Test {
   }
   // The game writes backslashes; the platform maps them.
   std::string GamePath() const { return dir_ + "\\pic.bmp"; }
+  TempDir temp_;
   std::string dir_;
 };
 
