@@ -50,6 +50,37 @@ TEST_F(MatchTest, TimerDropsOncePerSecondFromItsFirstArming) {
   EXPECT_EQ(nextSecond, 91000);
 }
 
+// After 2^31 ms of uptime the clock wraps to negative values; the countdown
+// must go on dropping once a second across the wrap, exactly as before it.
+TEST_F(MatchTest, TimerKeepsDroppingAcrossTheClockWrap) {
+  const uint32_t start = 1000;
+  headless::Reset(start);
+  nextSecondArmed = 1;
+  timeLeft = 30;
+  const uint32_t wrap = 0x80000000u;
+  struct Step {
+    uint32_t clock;  // what ClockMs returns, as unsigned
+    int32_t timeLeft;
+  };
+  const Step steps[] = {
+      {wrap - 2500, 29},                     // long past the old deadline: drops at once
+      {wrap - 1501, 29}, {wrap - 1500, 28},  // deadline wrap-1500
+      {wrap - 501, 28},  {wrap - 500, 27},   // deadline wrap-500
+      {wrap - 1, 27},    {wrap + 499, 27},  {wrap + 500, 26},  // deadline past 2^31
+      {wrap + 1499, 26}, {wrap + 1500, 25},
+  };
+  nextSecond = 0;
+  for (const Step& step : steps) {
+    const int32_t before = timeLeft;
+    headless::SetNow(start + step.clock);
+    TimerTick();
+    EXPECT_EQ(timeLeft, step.timeLeft) << "clock " << step.clock;
+    if (timeLeft != before) {
+      EXPECT_EQ(static_cast<uint32_t>(nextSecond), step.clock + 1000) << "clock " << step.clock;
+    }
+  }
+}
+
 // Runs in a folder that holds only some of the match's pictures.
 class MatchLoadTest : public GameTest {
  protected:

@@ -89,17 +89,31 @@ void MatchUnload() {
   nPlayMode = 0;
 }
 
+namespace {
+// One second past the clock's current value. Unsigned arithmetic wraps where
+// the signed sum would overflow after 24.8 days of uptime.
+int32_t OneSecondFromNow() {
+  return static_cast<int32_t>(static_cast<uint32_t>(plat::ClockMs()) + 1000u);
+}
+// Deadline reached, judged by the wrapping difference (as the frame pacing
+// does), so the countdown keeps running when the clock passes 2^31.
+bool SecondPassed() {
+  const uint32_t now = static_cast<uint32_t>(plat::ClockMs());
+  return static_cast<int32_t>(now - static_cast<uint32_t>(nextSecond)) >= 0;
+}
+}  // namespace
+
 // The deadline is armed once per run and never reset, so only the first round
 // after start-up shows its full thirty; later rounds find it long passed.
 void TimerTick() {
   if (!nextSecondArmed) {
-    nextSecond = plat::ClockMs() + 1000;
+    nextSecond = OneSecondFromNow();
     nextSecondArmed = 1;
   }
   if (timeLeft <= 0) return;
-  if (plat::ClockMs() < nextSecond) return;
+  if (!SecondPassed()) return;
   timeLeft -= 1;
-  nextSecond = plat::ClockMs() + 1000;
+  nextSecond = OneSecondFromNow();
   if (timeLeft <= 5) DSPlayBufferGroup(sndCountdown, 0);
 }
 
