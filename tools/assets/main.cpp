@@ -1,12 +1,18 @@
 // torvane-assets GAME_DIR: writes bmp/ and wave/ into the game folder.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "assets.h"
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: torvane-assets GAME_DIR\n";
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: torvane-assets GAME_DIR\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   const std::string dir = argv[1];

@@ -52,6 +52,7 @@ struct Options {
   uint32_t deactivateMs = 0;
   bool random = false;
   uint64_t seed = 0;
+  bool help = false;
 };
 
 struct Run {
@@ -134,8 +135,8 @@ bool ParseFault(const std::string& what) {
   return true;
 }
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(FILE* to) {
+  std::fprintf(to,
                "usage: torvane-headless [--frames N] [--script FILE | --random SEED]\n"
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K]\n"
@@ -147,6 +148,10 @@ void Usage() {
 bool ParseOptions(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--help" || name == "-h") {
+      o->help = true;
+      return true;
+    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "torvane-headless: %s needs a value\n", name.c_str());
       return false;
@@ -257,8 +262,12 @@ void AfterPresent(int frame) {
 int RunnerMain(int argc, char** argv) {
   run = Run{};
   if (!ParseOptions(argc, argv, &run.opt)) {
-    Usage();
+    Usage(stderr);
     return 2;
+  }
+  if (run.opt.help) {
+    Usage(stdout);
+    return 0;
   }
   if (!run.opt.script.empty() && !LoadScript(run.opt.script, &run.script)) return 2;
   if (!run.opt.state.empty()) {

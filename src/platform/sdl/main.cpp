@@ -2,16 +2,53 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/sdl_input.h"
 #include "shell/shell.h"
 
-int main(int, char**) {
+namespace {
+
+const char kUsage[] =
+    "usage: torvane [--help]\n"
+    "Plays Torvane from the current folder, which holds bmp/, wave/ and the\n"
+    "optional Setting.ini and user_data/CustomKey.dat. Escape quits.\n"
+    "Environment: TORVANE_WINDOW=1 plays in a window, TORVANE_TRACE=1 prints\n"
+    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver.\n";
+
+// Without a display SDL falls back to a driver that shows nothing, and the
+// game would play unseen until killed. Those drivers are fine when asked for
+// by name (measuring runs), never as a silent fallback.
+bool NoDisplayFound() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+    std::fputs(kUsage, help ? stdout : stderr);
+    if (!help) std::fprintf(stderr, "torvane: unknown argument %s\n", argv[i]);
+    return help ? 0 : 2;
+  }
   // Losing focus pauses the game; the window stays where it is.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "torvane: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (NoDisplayFound()) {
+    std::fprintf(stderr,
+                 "torvane: no display found: neither DISPLAY nor WAYLAND_DISPLAY names a display "
+                 "server that answers (SDL fell back to its '%s' driver, which shows nothing)\n",
+                 SDL_GetCurrentVideoDriver());
+    SDL_Quit();
     return 1;
   }
   SdlInputInit();
