@@ -2,8 +2,10 @@
 // clipping, format conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/faults.h"
@@ -109,21 +111,39 @@ TEST_F(Mixer, StopAndRestart) {
   EXPECT_EQ(out[100], 0);
 }
 
+// Samples kept in 16 bits mix to exactly what the same samples gave as floats
+// in -1..1: every 8-bit value at every volume the game sets.
+TEST_F(Mixer, EightBitSamplesMixExactlyAsFloats) {
+  for (int32_t volume : {0, -500}) {
+    for (int value = 0; value < 256; value += 5) {
+      SCOPED_TRACE(testing::Message() << value << " at " << volume);
+      plat::SoundBuffer* b = Constant(static_cast<uint8_t>(value), 4);
+      b->SetVolume(volume);
+      b->Play(0, 0, 0);
+      const float gain = static_cast<float>(std::pow(10.0, volume / 2000.0));
+      const float v = std::clamp(((value - 128) / 128.0f) * gain, -1.0f, 1.0f);
+      const auto expected = static_cast<int16_t>(v * 32767.0f + (v >= 0 ? 0.5f : -0.5f));
+      for (int16_t s : Mix(4)) ASSERT_EQ(s, expected);
+    }
+  }
+}
+
 TEST(ConvertPcm, RateAndChannelsChangeByLinearInterpolation) {
   const uint8_t mono8[] = {128, 192};  // 0, +0.5
   plat::PcmFormat m8{1, 1, 11025, 11025, 1, 8};
-  EXPECT_EQ(plat::ConvertPcm(m8, mono8, 2, 22050, 1), (std::vector<float>{0, 0.25f, 0.5f, 0.5f}));
-  EXPECT_EQ(plat::ConvertPcm(m8, mono8, 2, 11025, 2), (std::vector<float>{0, 0, 0.5f, 0.5f}));
+  using Samples = std::vector<int16_t>;  // 16384 is +0.5
+  EXPECT_EQ(plat::ConvertPcm(m8, mono8, 2, 22050, 1), (Samples{0, 8192, 16384, 16384}));
+  EXPECT_EQ(plat::ConvertPcm(m8, mono8, 2, 11025, 2), (Samples{0, 0, 16384, 16384}));
 
   // 16-bit stereo at 44100 to 22050 mono: every other frame, sides averaged.
   const int16_t stereo16[] = {16384, 0, -16384, -16384, 8192, 8192, 0, 0};
   plat::PcmFormat s16{1, 2, 44100, 176400, 4, 16};
   EXPECT_EQ(
       plat::ConvertPcm(s16, reinterpret_cast<const uint8_t*>(stereo16), sizeof stereo16, 22050, 1),
-      (std::vector<float>{0.25f, 0.25f}));
+      (Samples{8192, 8192}));
   // A trailing partial frame is dropped.
   EXPECT_EQ(plat::ConvertPcm(s16, reinterpret_cast<const uint8_t*>(stereo16), 6, 44100, 2),
-            (std::vector<float>{0.5f, 0}));
+            (Samples{16384, 0}));
 }
 
 TEST(SoundDevice, RefusesUnusableBuffers) {
@@ -135,22 +155,34 @@ TEST(SoundDevice, RefusesUnusableBuffers) {
     const char* name;
     plat::PcmFormat format;
     uint32_t bytes;
+    const char* reason;  // a piece of the refusal's words
   } cases[] = {
-      {"not PCM", {2, 1, 22050, 22050, 1, 8}, 100},
-      {"three channels", {1, 3, 22050, 66150, 3, 8}, 99},
-      {"12 bits", {1, 1, 22050, 44100, 2, 12}, 100},
-      {"rate 0", {1, 1, 0, 0, 1, 8}, 100},
-      {"block alignment wrong", {1, 2, 22050, 44100, 1, 16}, 100},
-      {"no bytes", good, 0},
-      {"tiny rate, huge result", {1, 1, 100, 100, 1, 8}, 0x0FFFFFFF},
+      {"not PCM", {2, 1, 22050, 22050, 1, 8}, 100, "not PCM"},
+      {"three channels", {1, 3, 22050, 66150, 3, 8}, 99, "3 channels"},
+      {"12 bits", {1, 1, 22050, 44100, 2, 12}, 100, "12 bits per sample"},
+      {"rate 0", {1, 1, 0, 0, 1, 8}, 100, "sample rate of 0 Hz"},
+      {"block alignment wrong", {1, 2, 22050, 44100, 1, 16}, 100, "block size of 1 bytes"},
+      {"no bytes", good, 0, "no samples"},
+      {"tiny rate, huge result", {1, 1, 100, 100, 1, 8}, 0x0FFFFFFF, "longer than 60 s"},
+      // 60 s is the longest sound: one frame more at 100 Hz is refused.
+      {"61 s at 100 Hz", {1, 1, 100, 100, 1, 8}, 6001, "longer than 60 s"},
+      {"3000 s at 100 Hz", {1, 1, 100, 100, 1, 8}, 300000, "lasts 3000 s at 100 Hz"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const plat::SoundBufferDesc desc{36, plat::kBufferStatic, c.bytes, &c.format};
     plat::SoundBuffer* b = reinterpret_cast<plat::SoundBuffer*>(1);
-    EXPECT_NE(device->CreateSoundBuffer({36, plat::kBufferStatic, c.bytes, &c.format}, &b),
-              plat::kOk);
+    EXPECT_NE(device->CreateSoundBuffer(desc, &b), plat::kOk);
     EXPECT_EQ(b, nullptr);
+    const std::string why = plat::SoundBufferRefusal(desc, device->OutputRate());
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
   }
+  // Exactly 60 s is taken.
+  const plat::PcmFormat slow{1, 1, 100, 100, 1, 8};
+  plat::SoundBuffer* b = nullptr;
+  ASSERT_EQ(device->CreateSoundBuffer({36, plat::kBufferStatic, 6000, &slow}, &b), plat::kOk);
+  EXPECT_EQ(b->Samples()->mixed.size(), 60u * 22050u * 2u);
+  b->Release();
   device->Release();
 }
 

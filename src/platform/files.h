@@ -9,7 +9,9 @@ namespace plat {
 
 // "bmp\\x.bmp" -> "bmp/x.bmp".
 std::string MapPath(const char* gamePath);
-// fopen of the mapped path. Records why it failed for LastFileError.
+// fopen of the mapped path. Records why it failed for LastFileError, and
+// leaves errno ENOENT only when the file does not exist. For reading it opens
+// regular files only: a directory, named pipe or device is refused.
 FILE* OpenFile(const char* gamePath, const char* mode);
 
 // The last file the platform could not open or decode, with the reason, for the
@@ -28,7 +30,7 @@ struct Bitmap {
   int32_t bmWidthBytes = 0;     // bytes from one stored row to the next
   std::vector<uint8_t> bmBits;  // first stored row first: the bottom image row
   RgbQuad colours[256] = {};
-  int colourCount = 0;          // entries present in the file's colour table
+  int colourCount = 0;  // entries present in the file's colour table
 };
 
 // Decodes an 8-bit indexed Windows BMP; false (and LastFileError) for anything else.

@@ -47,8 +47,9 @@ struct SoundSamples {
   PcmFormat format{};
   std::vector<uint8_t> raw;  // as written through Lock, in the buffer's own format
   // Converted once, at Unlock, to the output's rate and channel count:
-  // interleaved frames in -1..1.
-  std::vector<float> mixed;
+  // interleaved 16-bit frames. The mix is 16 bits, so wider samples would only
+  // cost memory (twice as much as floats).
+  std::vector<int16_t> mixed;
 };
 
 class SoundDevice;
@@ -139,11 +140,21 @@ class SoundDevice {
   std::vector<SoundBuffer*> buffers_;  // every live buffer, the primary included
 };
 
-// Converts PCM bytes to interleaved frames in -1..1 at another rate and channel
+// Converts PCM bytes to interleaved 16-bit frames at another rate and channel
 // count (linear interpolation; mono is copied to both sides, stereo averaged to
-// mono). A trailing partial frame is dropped.
-std::vector<float> ConvertPcm(const PcmFormat& format, const uint8_t* data, size_t bytes,
-                              int outRate, int outChannels);
+// mono). 8-bit samples are widened exactly; interpolated ones are rounded to the
+// nearest 16-bit step. A trailing partial frame is dropped.
+std::vector<int16_t> ConvertPcm(const PcmFormat& format, const uint8_t* data, size_t bytes,
+                                int outRate, int outChannels);
+
+// The longest sound a static buffer takes. Sounds are short effects; a longer
+// one is a broken or mislabelled file, and a tiny file at a tiny sample rate
+// would otherwise grow to gigabytes at the output rate.
+constexpr uint32_t kMaxSoundSeconds = 60;
+
+// Why a static buffer of this description would be refused at this output
+// rate, in words for the user; empty when it is usable.
+std::string SoundBufferRefusal(const SoundBufferDesc& desc, int outRate);
 
 // The device alive at the moment, if any.
 SoundDevice* CurrentSoundDevice();

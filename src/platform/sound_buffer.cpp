@@ -42,7 +42,7 @@ int SoundBuffer::Unlock(void*, uint32_t, void*, uint32_t) {
   locked_ = false;
   if (!owner_) return kOk;
   // Convert outside the audio lock; only the hand-over is guarded.
-  std::vector<float> mixed =
+  std::vector<int16_t> mixed =
       ConvertPcm(samples_->format, samples_->raw.data(), samples_->raw.size(), owner_->outRate_,
                  owner_->outChannels_);
   host::AudioLock();

@@ -1,5 +1,8 @@
 // Conversion of a buffer's PCM samples to the mixer's format, done once per
 // buffer so that mixing is only multiply and add.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/sound.h"
 
 namespace plat {
@@ -22,11 +25,18 @@ float FrameChannel(const PcmFormat& f, const uint8_t* data, size_t frame, int ou
   return 0.5f * (SampleAt(f, data, frame, 0) + SampleAt(f, data, frame, 1));
 }
 
+// A value in -1..1 as the nearest 16-bit sample; exact for every 8-bit and
+// 16-bit source sample, whose values are multiples of 1/32768.
+int16_t ToSample16(float v) {
+  const long s = std::lround(static_cast<double>(v) * 32768.0);
+  return static_cast<int16_t>(std::clamp(s, -32768L, 32767L));
+}
+
 }  // namespace
 
-std::vector<float> ConvertPcm(const PcmFormat& f, const uint8_t* data, size_t bytes, int outRate,
-                              int outChannels) {
-  std::vector<float> out;
+std::vector<int16_t> ConvertPcm(const PcmFormat& f, const uint8_t* data, size_t bytes, int outRate,
+                                int outChannels) {
+  std::vector<int16_t> out;
   if (f.blockAlign == 0 || f.samplesPerSec == 0 || outRate <= 0 || outChannels <= 0) return out;
   const uint64_t inFrames = bytes / f.blockAlign;
   if (inFrames == 0) return out;
@@ -42,7 +52,7 @@ std::vector<float> ConvertPcm(const PcmFormat& f, const uint8_t* data, size_t by
     for (int ch = 0; ch < outChannels; ++ch) {
       const float a = FrameChannel(f, data, index, ch, outChannels);
       const float b = frac == 0.0f ? a : FrameChannel(f, data, nextIndex, ch, outChannels);
-      out[i * outChannels + ch] = a + (b - a) * frac;
+      out[i * outChannels + ch] = ToSample16(a + (b - a) * frac);
     }
   }
   return out;

@@ -14,21 +14,50 @@ namespace {
 
 SoundDevice* currentDevice = nullptr;
 
-// Anything beyond this many output frames (about 25 minutes at 44100 Hz) would
-// only be a way to exhaust memory with a tiny file at a tiny sample rate.
-constexpr uint64_t kMaxMixedFrames = uint64_t{1} << 26;
 // The size limit of a static buffer.
 constexpr uint32_t kMaxBufferBytes = 0x0FFFFFFF;
 
-bool FormatUsable(const PcmFormat& f) {
-  if (f.formatTag != 1) return false;
-  if (f.channels != 1 && f.channels != 2) return false;
-  if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return false;
-  if (f.samplesPerSec < 100 || f.samplesPerSec > 200000) return false;
-  return f.blockAlign == f.channels * f.bitsPerSample / 8;
+std::string FormatRefusal(const PcmFormat& f) {
+  if (f.formatTag != 1) return "is not PCM (format tag " + std::to_string(f.formatTag) + ")";
+  if (f.channels != 1 && f.channels != 2)
+    return "has " + std::to_string(f.channels) + " channels; only 1 or 2 can be played";
+  if (f.bitsPerSample != 8 && f.bitsPerSample != 16)
+    return "has " + std::to_string(f.bitsPerSample) +
+           " bits per sample; only 8 or 16 can be played";
+  if (f.samplesPerSec < 100 || f.samplesPerSec > 200000)
+    return "has a sample rate of " + std::to_string(f.samplesPerSec) +
+           " Hz; only 100 to 200000 Hz can be played";
+  const int frameBytes = f.channels * f.bitsPerSample / 8;
+  if (f.blockAlign != frameBytes)
+    return "has a block size of " + std::to_string(f.blockAlign) + " bytes where " +
+           std::to_string(f.channels) + " channels of " + std::to_string(f.bitsPerSample) +
+           " bits take " + std::to_string(frameBytes);
+  return "";
 }
 
 }  // namespace
+
+std::string SoundBufferRefusal(const SoundBufferDesc& desc, int outRate) {
+  if (!desc.format) return "has no sample format";
+  const PcmFormat& f = *desc.format;
+  const std::string format = FormatRefusal(f);
+  if (!format.empty()) return format;
+  // DirectSound-style devices refuse empty buffers, and an effect that is
+  // silent by accident is a broken file rather than a wish for silence.
+  if (desc.bufferBytes == 0) return "holds no samples (an empty sound is taken for a broken file)";
+  if (desc.bufferBytes < f.blockAlign) return "holds less than one frame of samples";
+  if (desc.bufferBytes > kMaxBufferBytes)
+    return "holds " + std::to_string(desc.bufferBytes) +
+           " bytes of samples, more than a sound buffer holds";
+  const uint64_t frames = desc.bufferBytes / f.blockAlign;
+  const uint64_t rate = outRate > 0 ? static_cast<uint64_t>(outRate) : f.samplesPerSec;
+  const uint64_t outFrames = (frames * rate + f.samplesPerSec - 1) / f.samplesPerSec;
+  if (outFrames > kMaxSoundSeconds * rate)
+    return "lasts " + std::to_string(frames / f.samplesPerSec) + " s at " +
+           std::to_string(f.samplesPerSec) + " Hz; sounds longer than " +
+           std::to_string(kMaxSoundSeconds) + " s are refused";
+  return "";
+}
 
 SoundDevice* CurrentSoundDevice() { return currentDevice; }
 
@@ -92,12 +121,8 @@ int SoundDevice::CreateSoundBuffer(const SoundBufferDesc& desc, SoundBuffer** ou
     return kOk;
   }
   if (FaultAt(faults.soundBufferAt, faults.soundBufferCalls)) return kErrOutOfMemory;
-  if (!desc.format || !FormatUsable(*desc.format)) return kErrUnsupported;
-  if (desc.bufferBytes < desc.format->blockAlign || desc.bufferBytes > kMaxBufferBytes)
-    return kErrGeneric;
-  const uint64_t frames = desc.bufferBytes / desc.format->blockAlign;
-  if (frames * static_cast<uint64_t>(outRate_) / desc.format->samplesPerSec > kMaxMixedFrames)
-    return kErrOutOfMemory;
+  if (!desc.format || !FormatRefusal(*desc.format).empty()) return kErrUnsupported;
+  if (!SoundBufferRefusal(desc, outRate_).empty()) return kErrGeneric;
 
   auto samples = std::make_shared<SoundSamples>();
   samples->format = *desc.format;

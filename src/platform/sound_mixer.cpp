@@ -5,6 +5,10 @@
 
 namespace plat {
 
+namespace {
+constexpr float kSampleScale = 1.0f / 32768.0f;
+}  // namespace
+
 void MixInto(int16_t* out, int frames) {
   if (frames <= 0) return;
   SoundDevice* device = CurrentSoundDevice();
@@ -16,13 +20,15 @@ void MixInto(int16_t* out, int frames) {
   sum.assign(count, 0.0f);
   for (SoundBuffer* b : device->buffers_) {
     if (!b->playing_ || !b->samples_) continue;
-    const std::vector<float>& src = b->samples_->mixed;
+    const std::vector<int16_t>& src = b->samples_->mixed;
     const size_t total = src.size() / channels;
     size_t pos = b->position_;
     const size_t n = pos < total ? std::min<size_t>(total - pos, frames) : 0;
     const float gain = b->gain_;
-    const float* in = src.data() + pos * channels;
-    for (size_t i = 0; i < n * channels; ++i) sum[i] += in[i] * gain;
+    const int16_t* in = src.data() + pos * channels;
+    // Scaling by 2^-15 is exact, so each sample is the same float in -1..1 that
+    // the conversion computed before it was stored in 16 bits.
+    for (size_t i = 0; i < n * channels; ++i) sum[i] += (in[i] * kSampleScale) * gain;
     pos += n;
     b->position_ = static_cast<uint32_t>(pos);
     if (pos >= total) b->playing_ = false;  // played once: stays at its end

@@ -1,4 +1,5 @@
 // Start-up and shut-down.
+#include <cerrno>
 #include <cstdlib>
 
 #include "display/display.h"
@@ -28,7 +29,8 @@ void DecideLowRefresh() {
 
 bool LoadFontAndPalette() {
   const SheetSpec& font = sheetTable[0];
-  if (!DDCheckLoadError(DDLoadSheet(sheetFont, font.fileName, font.colourKey, 8, font.systemMemory))) {
+  if (!DDCheckLoadError(
+          DDLoadSheet(sheetFont, font.fileName, font.colourKey, 8, font.systemMemory))) {
     return false;
   }
   if (lpDDPalette) {
@@ -70,6 +72,11 @@ bool GameInit(plat::Window* hWnd) {
   PadInitButtons(&pads[0]);
   PadInitButtons(&pads[1]);
   if (!KeyConfigRead("user_data\\CustomKey.dat", &keyConfig)) {
+    // A key file that is there but cannot be read would otherwise leave the
+    // user wondering why their keys do nothing.
+    if (errno != ENOENT) {
+      DebugTrace("%s; the built-in keys are used", plat::LastFileError().c_str());
+    }
     KeyConfigDefault(&keyConfig);
     plat::SetLastFileError("");  // the key file is optional
   }

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/files.h"
 #include "platform/sound.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -31,6 +33,10 @@ bool DSLoadStaticBuffer(plat::SoundBuffer** buffer, const char* fileName) {
   if (lpDS->CreateSoundBuffer(desc, buffer) != plat::kOk) {
     std::snprintf(message, sizeof message, "%s生成失敗！", fileName);
     DebugTrace("%s", message);
+    // The trace says which sound; the user also needs to know what is wrong with it.
+    std::string why = plat::SoundBufferRefusal(desc, lpDS->OutputRate());
+    if (why.empty()) why = "the sound device could not make a buffer for it";
+    plat::SetLastFileError(plat::MapPath(fileName) + ": " + why);
     WaveFree(&wave);  // the samples are ours until freed, whatever happens
     return false;
   }
