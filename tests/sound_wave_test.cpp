@@ -9,25 +9,9 @@
 
 #include "platform/files.h"
 #include "sound/sound.h"
+#include "support/wave_maker.h"
 
 namespace {
-
-std::string Le16(uint32_t v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
-}
-std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
-
-// A chunk with a chosen size field (the payload's length unless told) and its pad byte.
-std::string Chunk(const std::string& id, const std::string& payload, int64_t size = -1) {
-  std::string c =
-      id + Le32(size < 0 ? static_cast<uint32_t>(payload.size()) : static_cast<uint32_t>(size)) +
-      payload;
-  if (payload.size() & 1) c += '\0';
-  return c;
-}
-std::string Riff(const std::string& form, const std::string& body, int64_t size = -1) {
-  return Chunk("RIFF", form + body, size);
-}
 
 // PCM, mono, 22050 Hz, 8 bits: the 16-byte layout, then `extra` bytes more.
 std::string Fmt(uint16_t tag = 1, size_t extra = 0) {
