@@ -2,9 +2,11 @@
 // arguments that must leave an existing file alone.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +24,10 @@ class KeysToolTest : public ::testing::Test {
  protected:
   // Runs the tool in the temporary folder; returns its exit status, with its
   // standard output in `output`.
-  int Run(const std::string& args, std::string* output = nullptr) {
-    std::string command = "cd '" + dir_ + "' && '" TORVANE_KEYS "' " + args + " 2>/dev/null";
+  int Run(const std::string& args, std::string* output = nullptr, std::string* errors = nullptr) {
+    const std::string errorFile = dir_ + ".err";  // beside the folder, not in it
+    std::string command = "cd '" + dir_ + "' && '" TORVANE_KEYS "' " + args + " 2>" +
+                          (errors ? "'" + errorFile + "'" : std::string("/dev/null"));
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return -1;
     std::string text;
@@ -32,6 +36,11 @@ class KeysToolTest : public ::testing::Test {
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
     int status = pclose(pipe);
     if (output != nullptr) *output = text;
+    if (errors != nullptr) {
+      std::ifstream in(errorFile, std::ios::binary);
+      errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      std::remove(errorFile.c_str());
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string Bytes(const std::string& name) {
@@ -146,9 +155,116 @@ TEST_F(KeysToolTest, BadArgumentsLeaveTheFileUnchanged) {
     EXPECT_EQ(Bytes("keys.dat"), before) << args;
   }
   EXPECT_EQ(Entries("."), std::vector<std::string>{"keys.dat"});
-  EXPECT_NE(Run("show missing.dat"), 0);
   EXPECT_NE(Run("set missing.dat 1 left keyboard A"), 0);
   EXPECT_EQ(Entries("."), std::vector<std::string>{"keys.dat"});
+}
+
+// Bindings that could never work are refused with the reason, exit status 2,
+// and the file as it was.
+TEST_F(KeysToolTest, RefusesBindingsThatNeverWork) {
+  ASSERT_EQ(Run("preset keyboard keys.dat"), 0);
+  const std::string before = Bytes("keys.dat");
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"set keys.dat 1 left keyboard VK999", "Key names: Left Right Up Down"},
+      {"set keys.dat 1 left keyboard VK7", "no key has the code 7"},
+      {"set keys.dat 1 left keyboard Escape", "it always quits"},
+      {"set keys.dat 2 take keyboard esc", "it always quits"},
+      {"set keys.dat 2 take keyboard VK27", "it always quits"},
+      {"set keys.dat 1 take 0 button17", "only buttons 1 to 16 can be bound"},
+      {"set keys.dat 1 take 0 button18", "the triggers, 17 and 18, cannot"},
+  };
+  for (const auto& c : cases) {
+    std::string errors;
+    EXPECT_EQ(Run(c.args, nullptr, &errors), 2) << c.args;
+    EXPECT_NE(errors.find(c.says), std::string::npos) << c.args << ": " << errors;
+    EXPECT_EQ(Bytes("keys.dat"), before) << c.args;
+  }
+  // The widest range the key file answers to is taken in full.
+  EXPECT_EQ(Run("set keys.dat 1 take 0 button16"), 0);
+  EXPECT_EQ(ReadBack("keys.dat").player[0].bindings[4].code, 0x8000);
+  EXPECT_EQ(Run("set keys.dat 1 take keyboard VK65"), 0);
+  EXPECT_EQ(ReadBack("keys.dat").player[0].bindings[4].code, 'A');
+}
+
+// No key file: show tells so and prints the keys the game uses instead.
+TEST_F(KeysToolTest, ShowWithoutAFilePrintsTheBuiltInKeys) {
+  std::string shown;
+  ASSERT_EQ(Run("show", &shown), 0);
+  EXPECT_NE(shown.find("user_data/CustomKey.dat does not exist"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("arrow keys move, Z takes, X shoots"), std::string::npos) << shown;
+  ASSERT_EQ(Run("show missing.dat", &shown), 0);
+  EXPECT_NE(shown.find("missing.dat does not exist"), std::string::npos) << shown;
+  EXPECT_TRUE(Entries(".").empty());
+}
+
+// Sets started together on different bindings each land: every one reads,
+// changes and writes under the file's lock.
+TEST_F(KeysToolTest, ConcurrentSetsAllLand) {
+  ASSERT_EQ(Run("default keys.dat"), 0);
+  const char* const bindings[6] = {"left", "right", "up", "down", "take", "shoot"};
+  for (int round = 0; round < 4; ++round) {
+    std::vector<pid_t> children;
+    for (int slot = 0; slot < 12; ++slot) {
+      const std::string letter(1, static_cast<char>('A' + (slot + round) % 26));
+      const std::string player = slot < 6 ? "1" : "2";
+      const pid_t pid = fork();
+      if (pid == 0) {
+        if (chdir(dir_.c_str()) != 0) _exit(127);
+        freopen("/dev/null", "w", stdout);
+        execl(TORVANE_KEYS, TORVANE_KEYS, "set", "keys.dat", player.c_str(), bindings[slot % 6],
+              "keyboard", letter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const KeyConfig config = ReadBack("keys.dat");
+    for (int slot = 0; slot < 12; ++slot) {
+      const KeyBinding& bound = config.player[slot / 6].bindings[slot % 6];
+      EXPECT_EQ(bound.device, DEVICE_KEYBOARD) << "round " << round << " slot " << slot;
+      EXPECT_EQ(bound.code, 'A' + (slot + round) % 26) << "round " << round << " slot " << slot;
+    }
+  }
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"keys.dat"}) << "no lock or temporary left";
+}
+
+// A key file reached through a link is written where the link points, and a
+// replaced file keeps its permissions.
+TEST_F(KeysToolTest, WritesThroughLinksAndKeepsTheMode) {
+  ASSERT_EQ(mkdir((dir_ + "/real").c_str(), 0700), 0);
+  ASSERT_EQ(Run("default real/keys.dat"), 0);
+  ASSERT_EQ(chmod((dir_ + "/real/keys.dat").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("real/keys.dat", (dir_ + "/link.dat").c_str()), 0);
+  ASSERT_EQ(Run("set link.dat 2 shoot keyboard H"), 0);
+  ASSERT_EQ(Run("preset pads link.dat"), 0);
+  ASSERT_EQ(Run("set link.dat 1 take keyboard Q"), 0);
+  struct stat st {};
+  ASSERT_EQ(lstat((dir_ + "/link.dat").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+  ASSERT_EQ(stat((dir_ + "/real/keys.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  const KeyConfig config = ReadBack("real/keys.dat");
+  EXPECT_EQ(config.useConfig, 1);
+  EXPECT_EQ(config.player[0].bindings[4].code, 'Q');
+  EXPECT_EQ(Entries("real"), std::vector<std::string>{"keys.dat"});
+}
+
+// A temporary left by a run killed mid-write is removed by the next write.
+TEST_F(KeysToolTest, StaleTemporariesAreRemoved) {
+  ASSERT_EQ(Run("default keys.dat"), 0);
+  std::ofstream(dir_ + "/keys.dat.keys-tmp.Ab12Cd") << "half";
+  std::ofstream(dir_ + "/keys.dat.backup") << "the user's own";
+  ASSERT_EQ(Run("set keys.dat 1 left keyboard Q"), 0);
+  std::vector<std::string> names = Entries(".");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"keys.dat", "keys.dat.backup"}));
 }
 
 TEST_F(KeysToolTest, ShowWarnsAboutValuesOutOfRange) {

@@ -1,4 +1,7 @@
 // The commands of torvane-keys: show, preset, set, default.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,6 +9,8 @@
 #include "keys_tool.h"
 
 namespace {
+
+constexpr uint16_t kEscapeCode = 27;
 
 // Joysticks the game polls for this count: none when negative, at most the platform's.
 int PolledJoysticks(int32_t joystickCount) {
@@ -75,12 +80,39 @@ void PrintConfig(const KeyConfig& config) {
   PrintPlayer(config, 1);
 }
 
-bool WriteConfig(const std::string& path, const KeyConfig& config, uint8_t* bytes) {
+// Writes the image of `config` over `target`, the file `path` names; the
+// caller holds the lock.
+// With no key file the game reads the pads through its fixed mapping.
+void PrintBuiltInKeys(const std::string& path) {
+  std::printf(
+      "file: %s does not exist\n"
+      "the game uses its built-in keys:\n"
+      "  player 1: arrow keys move, Z takes, X shoots; with one player, controller 0 as well\n"
+      "  player 2: controller 0 (stick or D-pad, A takes, B shoots)\n"
+      "  with two players and two controllers: player 1 on controller 0, player 2 on "
+      "controller 1, and the keyboard is not read\n",
+      path.c_str());
+}
+
+bool WriteConfig(const std::string& path, const std::string& target, const KeyConfig& config,
+                 uint8_t* bytes) {
   StoreKeyConfig(config, bytes);
-  if (!EnsureDefaultFolder(path) || !WriteKeyImageAtomic(path, bytes)) return false;
+  if (!WriteKeyImageAtomic(target, bytes)) return false;
   std::printf("wrote %s\n", path.c_str());
   PrintConfig(config);
   return true;
+}
+
+// Writes a whole new configuration, under the file's lock.
+int WriteWholeConfig(const std::string& path, const KeyConfig& config) {
+  if (!EnsureDefaultFolder(path)) return 1;
+  const std::string target = ResolveKeyFile(path);
+  const int lock = LockKeyFile(target);
+  if (lock < 0) return 1;
+  uint8_t bytes[kKeyConfigFileSize] = {};
+  const bool ok = WriteConfig(path, target, config, bytes);
+  UnlockKeyFile(target, lock);
+  return ok ? 0 : 1;
 }
 
 void SetBindings(KeyPlayerConfig* player, int32_t device, const uint16_t (&codes)[6]) {
@@ -150,18 +182,41 @@ bool ParseDevice(const std::string& text, int32_t* device) {
   return true;
 }
 
-bool ParseCode(int32_t device, const std::string& text, uint16_t* code) {
-  if (device == DEVICE_KEYBOARD) {
-    if (KeyCodeFromName(text, code)) return true;
-    std::fprintf(stderr, "torvane-keys: unknown key \"%s\" (see torvane-keys --help)\n",
-                 text.c_str());
+bool ParseKey(const std::string& text, uint16_t* code) {
+  if (!KeyCodeFromName(text, code)) {
+    std::fprintf(stderr, "torvane-keys: unknown key \"%s\"\n", text.c_str());
+    PrintKeyNames(stderr);
     return false;
   }
+  // A code is only worth binding if some key reports it (VK999 would never be held).
+  if (KeyNameOf(*code).empty()) {
+    std::fprintf(stderr, "torvane-keys: no key has the code %u (\"%s\"): it would never be held\n",
+                 *code, text.c_str());
+    PrintKeyNames(stderr);
+    return false;
+  }
+  if (*code == kEscapeCode) {
+    std::fprintf(stderr,
+                 "torvane-keys: Escape cannot be bound: it always quits the game, on every "
+                 "screen\n");
+    return false;
+  }
+  return true;
+}
+
+bool ParseCode(int32_t device, const std::string& text, uint16_t* code) {
+  if (device == DEVICE_KEYBOARD) return ParseKey(text, code);
   if (JoyCodeFromName(text, code)) return true;
   std::fprintf(stderr,
                "torvane-keys: unknown joystick code \"%s\" (x-low, x-high, y-low, y-high, "
-               "button1..button16)\n",
-               text.c_str());
+               "button1..button%d)\n",
+               text.c_str(), kMaxKeyFileButton);
+  if (ButtonBeyondKeyFile(text)) {
+    std::fprintf(stderr,
+                 "  the key file keeps 16 bits of buttons, so only buttons 1 to %d can be bound "
+                 "(the triggers, 17 and 18, cannot)\n",
+                 kMaxKeyFileButton);
+  }
   return false;
 }
 
@@ -183,6 +238,11 @@ void WarnAfterSet(const KeyConfig& config, int player, int binding) {
 }  // namespace
 
 int CommandShow(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    PrintBuiltInKeys(path);
+    return 0;
+  }
   KeyImage image;
   if (!ReadKeyImage(path, &image)) return 1;
   KeyConfig config = {};
@@ -205,15 +265,13 @@ int CommandPreset(const std::string& name, const std::string& path) {
     std::fprintf(stderr, "torvane-keys: unknown preset \"%s\" (keyboard or pads)\n", name.c_str());
     return 2;
   }
-  uint8_t bytes[kKeyConfigFileSize] = {};
-  return WriteConfig(path, config, bytes) ? 0 : 1;
+  return WriteWholeConfig(path, config);
 }
 
 int CommandDefault(const std::string& path) {
   KeyConfig config = {};
   KeyConfigDefault(&config);
-  uint8_t bytes[kKeyConfigFileSize] = {};
-  return WriteConfig(path, config, bytes) ? 0 : 1;
+  return WriteWholeConfig(path, config);
 }
 
 int CommandSet(const std::string& path, const std::string& playerText,
@@ -231,8 +289,14 @@ int CommandSet(const std::string& path, const std::string& playerText,
     return 2;
   }
   if (!ParseDevice(deviceText, &device) || !ParseCode(device, codeText, &code)) return 2;
+  // Read, change and write under one lock, so that sets run at the same time
+  // each see the others' changes instead of writing over them.
+  const std::string target = ResolveKeyFile(path);
+  const int lock = LockKeyFile(target);
+  if (lock < 0) return 1;
   KeyImage image;
-  if (!ReadKeyImage(path, &image)) {
+  if (!ReadKeyImage(target, &image)) {
+    UnlockKeyFile(target, lock);
     std::fprintf(stderr, "torvane-keys: write a file first with \"preset\" or \"default\"\n");
     return 1;
   }
@@ -241,7 +305,9 @@ int CommandSet(const std::string& path, const std::string& playerText,
   KeyConfigParse(image.bytes, image.size, &config);
   config.player[player].bindings[binding].device = device;
   config.player[player].bindings[binding].code = code;
-  if (!WriteConfig(path, config, image.bytes)) return 1;
+  const bool wrote = WriteConfig(path, target, config, image.bytes);
+  UnlockKeyFile(target, lock);
+  if (!wrote) return 1;
   WarnAfterSet(config, player, binding);
   return 0;
 }

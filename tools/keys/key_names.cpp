@@ -154,7 +154,7 @@ bool JoyCodeFromName(const std::string& name, uint16_t* code) {
   }
   long n = 0;
   if (name.size() > 6 && SameNoCase(name.substr(0, 6), "button") &&
-      ParseNumber(name.substr(6), 16, &n) && n >= 1) {
+      ParseNumber(name.substr(6), kMaxKeyFileButton, &n) && n >= 1) {
     *code = static_cast<uint16_t>(1u << (n - 1));
     return true;
   }
@@ -163,6 +163,12 @@ bool JoyCodeFromName(const std::string& name, uint16_t* code) {
     return true;
   }
   return false;
+}
+
+bool ButtonBeyondKeyFile(const std::string& name) {
+  long n = 0;
+  return name.size() > 6 && SameNoCase(name.substr(0, 6), "button") &&
+         ParseNumber(name.substr(6), 999999999, &n) && n > kMaxKeyFileButton;
 }
 
 std::string JoyCodeText(uint16_t code) {
@@ -202,14 +208,15 @@ bool BindingFromName(const std::string& name, int* index) {
 
 const char* BindingText(int index) { return kBindingTexts[index]; }
 
-void PrintKeyNames() {
-  std::printf(
-      "Key names: Left Right Up Down, A..Z, 0..9, Space Return Escape Backspace Tab,\n"
-      "  Shift Control Alt LShift RShift LControl RControl LAlt RAlt, F1..F12,\n"
-      "  Num0..Num9 NumMultiply NumAdd NumSeparator NumSubtract NumDecimal NumDivide,\n"
-      "  Insert Delete Home End PageUp PageDown,\n"
-      "  Semicolon Equals Comma Minus Period Slash Grave LeftBracket Backslash\n"
-      "  RightBracket Apostrophe, or VK<n> for any virtual-key code n.\n"
-      "Joystick codes: x-low x-high y-low y-high (or left right up down),\n"
-      "  button1..button16, or a decimal button mask.\n");
+void PrintKeyNames(FILE* out) {
+  std::fprintf(out,
+               "Key names: Left Right Up Down, A..Z, 0..9, Space Return Backspace Tab,\n"
+               "  Shift Control Alt LShift RShift LControl RControl LAlt RAlt, F1..F12,\n"
+               "  Num0..Num9 NumMultiply NumAdd NumSeparator NumSubtract NumDecimal NumDivide,\n"
+               "  Insert Delete Home End PageUp PageDown,\n"
+               "  Semicolon Equals Comma Minus Period Slash Grave LeftBracket Backslash\n"
+               "  RightBracket Apostrophe, or VK<n> for the virtual-key code n of one of these.\n"
+               "  Escape cannot be bound: it always quits.\n"
+               "Joystick codes: x-low x-high y-low y-high (or left right up down),\n"
+               "  button1..button16, or a decimal button mask.\n");
 }

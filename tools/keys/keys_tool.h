@@ -1,6 +1,7 @@
 // torvane-keys: writes and shows the key configuration file.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "input/input.h"
@@ -13,14 +14,19 @@ constexpr const char* kDefaultKeyFile = "user_data/CustomKey.dat";
 bool KeyCodeFromName(const std::string& name, uint16_t* code);
 // "Left arrow", "Z", "F1"...; empty when the code has no name.
 std::string KeyNameOf(uint16_t code);
+// The highest joystick button a key file can name: its codes are 16-bit masks
+// of the buttons word.
+constexpr int kMaxKeyFileButton = 16;
 // x-low, x-high, y-low, y-high, button1..button16, or a decimal button mask.
 bool JoyCodeFromName(const std::string& name, uint16_t* code);
+// True for "button<n>" with n above kMaxKeyFileButton.
+bool ButtonBeyondKeyFile(const std::string& name);
 // "X axis low (left)", "button 1", "buttons 1+3"...
 std::string JoyCodeText(uint16_t code);
 // left, right, up, down, first (take), second (shoot); false if unknown.
 bool BindingFromName(const std::string& name, int* index);
 const char* BindingText(int index);
-void PrintKeyNames();
+void PrintKeyNames(FILE* out);
 
 // The file image (key_image.cpp).
 struct KeyImage {
@@ -32,7 +38,16 @@ struct KeyImage {
 bool ReadKeyImage(const std::string& path, KeyImage* image);
 // Writes every field of the record into the image, leaving the unused bytes alone.
 void StoreKeyConfig(const KeyConfig& config, uint8_t* bytes);
-// Replaces the file atomically: a temporary file beside it, flushed, then renamed.
+// The file a write to `path` must replace: the final target when `path` is a
+// symbolic link (so the link stays a link), else `path` itself.
+std::string ResolveKeyFile(const std::string& path);
+// Takes the lock of a key file (a lock file beside it) for a whole
+// read-change-write; the descriptor to hand to UnlockKeyFile, or -1 with a message.
+int LockKeyFile(const std::string& path);
+void UnlockKeyFile(const std::string& path, int lock);
+// Replaces the file atomically, keeping its permissions: an unnamed temporary
+// file beside it (a named one where the file system has none), flushed, then
+// renamed over it. Call with the lock held.
 bool WriteKeyImageAtomic(const std::string& path, const uint8_t* bytes);
 // Creates the folder of the default file when it is missing.
 bool EnsureDefaultFolder(const std::string& path);

@@ -25,7 +25,7 @@ void PrintUsage(FILE* out) {
       "FILE defaults to %s (run in the game folder).\n"
       "Files are replaced atomically; on any error the old file stays as it was.\n",
       kDefaultKeyFile);
-  if (out == stdout) PrintKeyNames();
+  if (out == stdout) PrintKeyNames(stdout);
 }
 
 int BadArguments(const char* why) {
