@@ -30,7 +30,7 @@ struct Bitmap {
   int32_t bmWidthBytes = 0;     // bytes from one stored row to the next
   std::vector<uint8_t> bmBits;  // first stored row first: the bottom image row
   RgbQuad colours[256] = {};
-  int colourCount = 0;  // entries present in the file's colour table
+  int colourCount = 0;          // entries present in the file's colour table
 };
 
 // Decodes an 8-bit indexed Windows BMP; false (and LastFileError) for anything else.

@@ -29,8 +29,7 @@ void DecideLowRefresh() {
 
 bool LoadFontAndPalette() {
   const SheetSpec& font = sheetTable[0];
-  if (!DDCheckLoadError(
-          DDLoadSheet(sheetFont, font.fileName, font.colourKey, 8, font.systemMemory))) {
+  if (!DDCheckLoadError(DDLoadSheet(sheetFont, font.fileName, font.colourKey, 8, font.systemMemory))) {
     return false;
   }
   if (lpDDPalette) {

@@ -80,8 +80,6 @@ void PrintConfig(const KeyConfig& config) {
   PrintPlayer(config, 1);
 }
 
-// Writes the image of `config` over `target`, the file `path` names; the
-// caller holds the lock.
 // With no key file the game reads the pads through its fixed mapping.
 void PrintBuiltInKeys(const std::string& path) {
   std::printf(
@@ -94,6 +92,8 @@ void PrintBuiltInKeys(const std::string& path) {
       path.c_str());
 }
 
+// Writes the image of `config` over `target`, the file `path` names; the
+// caller holds the lock.
 bool WriteConfig(const std::string& path, const std::string& target, const KeyConfig& config,
                  uint8_t* bytes) {
   StoreKeyConfig(config, bytes);
@@ -191,7 +191,7 @@ bool ParseKey(const std::string& text, uint16_t* code) {
   // A code is only worth binding if some key reports it (VK999 would never be held).
   if (KeyNameOf(*code).empty()) {
     std::fprintf(stderr, "torvane-keys: no key has the code %u (\"%s\"): it would never be held\n",
-                 *code, text.c_str());
+                 static_cast<unsigned>(*code), text.c_str());
     PrintKeyNames(stderr);
     return false;
   }
