@@ -6,8 +6,9 @@ set -uo pipefail
 game="$1"
 cd "$2"
 err="$(mktemp /tmp/torvane-nodisplay-XXXXXX)"
-trap 'rm -f "$err"' EXIT
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+runtime="$(mktemp -d /tmp/torvane-nodisplay-run-XXXXXX)"  # no Wayland socket to fall back on
+trap 'rm -rf "$err" "$runtime"' EXIT
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$runtime" \
   timeout 5 "$game" 2>"$err"
 status=$?
 cat "$err"
