@@ -222,14 +222,20 @@ uint32_t StateChecksum() {
   return StateChecksumOf(state);
 }
 
-std::string StateFirstDifference(const GameState& a, const GameState& b) {
-  if (a.size() != b.size()) return "(state size)";
+std::vector<std::string> StateDifferences(const GameState& a, const GameState& b) {
+  if (a.size() != TotalSize() || b.size() != TotalSize()) return {"(state size)"};
+  std::vector<std::string> names;
   size_t at = 0;
   for (const StateRecord& r : stateRecords) {
-    if (std::memcmp(a.data() + at, b.data() + at, r.size) != 0) return r.name;
+    if (std::memcmp(a.data() + at, b.data() + at, r.size) != 0) names.emplace_back(r.name);
     at += r.size;
   }
-  return "";
+  return names;
+}
+
+std::string StateFirstDifference(const GameState& a, const GameState& b) {
+  const std::vector<std::string> names = StateDifferences(a, b);
+  return names.empty() ? "" : names.front();
 }
 
 std::string StateCheck(const GameState& state) {

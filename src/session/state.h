@@ -21,6 +21,8 @@ uint32_t StateChecksumOf(const GameState& state);
 // The name of the first record in which two saved states differ, or "" when
 // they are equal.
 std::string StateFirstDifference(const GameState& a, const GameState& b);
+// Every record in which they differ, in the order of the list.
+std::vector<std::string> StateDifferences(const GameState& a, const GameState& b);
 // Whether a saved state holds values the game could be in ("" when it does),
 // else the first record found wrong.
 std::string StateCheck(const GameState& state);
