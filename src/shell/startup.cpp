@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "session/random.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -57,7 +58,7 @@ bool OpenSound(plat::Window* hWnd) {
 
 bool GameInit(plat::Window* hWnd) {
   plat::TimeBeginPeriod(1);
-  std::srand(plat::TimeGetTime());
+  RandomSeed(plat::TimeGetTime());
   Setting setting{0};
   if (!ReadSetting(&setting)) {
     setting.nScreenType = 0;

@@ -73,6 +73,7 @@ int DSSetBufferGroupVolume(BufferGroup& group, int voice, int volume) {
 void DSPlayBufferGroup(BufferGroup& group, uint32_t flags) {
   // A group that was never made has no voice to play.
   if (!lpDS || !group.voices || group.count <= 0) return;
+  if (bSoundHeld) return;
   plat::SoundBuffer* voice = group.voices[group.next];
   voice->Stop();
   voice->SetCurrentPosition(0);

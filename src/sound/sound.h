@@ -51,6 +51,9 @@ extern const SoundEntry soundTable[9];
 // The groups' names as the game knows them ("sndCursor" ... "sndCountdown").
 extern const char* const soundGroupNames[9];
 extern BufferGroup sndGroups[9];
+// While set, playing a group does nothing at all (its turn of voices stays
+// put): frames run again by a session are not heard twice.
+extern uint8_t bSoundHeld;
 inline BufferGroup& sndCursor = sndGroups[0];
 inline BufferGroup& sndHit = sndGroups[1];
 inline BufferGroup& sndOK = sndGroups[2];
