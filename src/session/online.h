@@ -109,6 +109,12 @@ struct OnlineSession {
 
 extern OnlineSession online;
 
+// Usage lines of the online options (a printf format taking the default port).
+extern const char kOnlineUsage[];
+// Reads the online option at argv[*i] (and its value, moving *i on): 1 when it
+// was one, 0 when it is some other option, -1 with `error` for a bad value.
+int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::string* error);
+
 // Opens the link: listens (host) or starts connecting (guest). False, with the
 // reason in `error`, when the port or the address cannot be used.
 bool OnlineOpen(const OnlineOptions& options, std::string* error);

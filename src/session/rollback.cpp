@@ -239,14 +239,17 @@ bool OnlinePlayTick() {
     Finish();
     return true;
   }
-  if (!MustWait()) {
+  const bool wait = MustWait();
+  if (!wait) {
     online.local.push_back(ReadOwnPad());
     if (!RunFrame(online.frame, true)) return false;
     ++online.frame;
   }
   OnlineSendInputs(false);
   Confirm();
-  return true;
+  // Waiting for the other: let the processor rest until a packet comes, or a
+  // millisecond passes.
+  return !wait || OnlineReceive(1);
 }
 
 const std::vector<std::pair<int, int>>& OnlineFrameSounds(uint32_t frame) {

@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "session/inputs.h"
+#include "session/online.h"
 #include "sound/sound.h"
 #include "shell/shell.h"
 
@@ -49,8 +50,12 @@ bool FramePace(int fps) {
 bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
+  if (OnlineActive()) return OnlineFrame();
+  if (OnlineNoticeActive()) return OnlineNoticeFrame();
   return GameStep(true);
 }
+
+void GamePresent() { Present(); }
 
 bool GameStep(bool show) {
   if (!DDRestoreLost()) return false;

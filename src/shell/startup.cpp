@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "session/online.h"
 #include "session/random.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -84,6 +85,7 @@ bool GameInit(plat::Window* hWnd) {
 }
 
 void GameExit(plat::Window*) {
+  OnlineClose();
   plat::TimeEndPeriod(1);
   DSReleaseAll();
   DDReleaseAll();

@@ -74,6 +74,10 @@ void DSPlayBufferGroup(BufferGroup& group, uint32_t flags) {
   // A group that was never made has no voice to play.
   if (!lpDS || !group.voices || group.count <= 0) return;
   if (bSoundHeld) return;
+  if (DSPlayGate && &group >= sndGroups && &group < sndGroups + 9 &&
+      !DSPlayGate(static_cast<int>(&group - sndGroups))) {
+    return;
+  }
   plat::SoundBuffer* voice = group.voices[group.next];
   voice->Stop();
   voice->SetCurrentPosition(0);

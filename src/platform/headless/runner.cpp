@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/faults.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/runner_online.h"
 #include "platform/headless/script.h"
 #include "platform/headless/sound_log.h"
 #include "platform/headless/state_line.h"
@@ -56,6 +57,7 @@ struct Options {
   bool random = false;
   uint64_t seed = 0;
   int syncTest = 0;
+  OnlineOptions online;
   bool help = false;
 };
 
@@ -156,6 +158,10 @@ void Usage(FILE* to) {
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
+  std::fprintf(to, kOnlineUsage, kNetDefaultPort);
+  std::fprintf(to,
+               "  online, --frames counts confirmed frames and --state writes them only;\n"
+               "  --net-version V says version V in the hello (tests of the refusal)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -165,6 +171,13 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       o->help = true;
       return true;
     }
+    std::string onlineError;
+    const int online = OnlineParseOption(argc, argv, &i, &o->online, &onlineError);
+    if (online < 0) {
+      std::fprintf(stderr, "torvane-headless: %s\n", onlineError.c_str());
+      return false;
+    }
+    if (online > 0) continue;
     if (i + 1 >= argc) {
       std::fprintf(stderr, "torvane-headless: %s needs a value\n", name.c_str());
       return false;
@@ -302,6 +315,8 @@ void BeforeFrame(int frame) {
 }
 
 void AfterPresent(int frame) {
+  // A session writes its confirmed frames itself.
+  if (OnlineActive()) return;
   const std::vector<std::string> sounds = HeadlessTakeSoundPlays();
   const std::vector<std::string> traces = TraceTakeNew();
   if (run.state) {
@@ -313,7 +328,8 @@ void AfterPresent(int frame) {
     std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
     if (!WritePictureBmp(path)) std::fprintf(stderr, "torvane-headless: cannot write %s\n", path);
   }
-  if (run.opt.frames >= 0 && frame + 1 == run.opt.frames) {
+  // At or past: after a session the presented frames run ahead of the lines.
+  if (run.opt.frames >= 0 && frame + 1 >= run.opt.frames) {
     plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
   }
   if (frame == run.opt.deactivateAfter) Deactivate(run.opt.deactivateMs);
@@ -345,6 +361,14 @@ int RunnerMain(int argc, char** argv) {
   SetJoystickCount(run.opt.joysticks);
   RandomInputSeed(&run.random, run.opt.seed);
   SetHooks(Hooks{BeforeFrame, AfterPresent});
+  if (run.opt.online.role != kOnlineOff) {
+    std::string error;
+    if (!RunnerOnlineStart(run.opt.online, run.state, run.opt.frames, &error)) {
+      std::fprintf(stderr, "torvane-headless: %s\n", error.c_str());
+      if (run.state) std::fclose(run.state);
+      return kFailureExitStatus;
+    }
+  }
   // --frames 0: nothing is presented; end before the first frame.
   if (run.opt.frames == 0) plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
   char noArguments[] = "";
