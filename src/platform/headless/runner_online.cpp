@@ -38,6 +38,8 @@ void FrameRan(uint32_t frame) {
 }
 
 void FrameConfirmed(uint32_t frame) {
+  // One tick may confirm several frames; the run ends at the count asked for.
+  if (onlineRun.frames >= 0 && static_cast<long>(frame) >= onlineRun.frames) return;
   const std::string& line = onlineRun.lines[frame % kRollbackRing];
   if (onlineRun.state) std::fwrite(line.data(), 1, line.size(), onlineRun.state);
   if (onlineRun.frames >= 0 && static_cast<long>(frame) + 1 == onlineRun.frames) {
