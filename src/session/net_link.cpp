@@ -160,6 +160,11 @@ void NetLinkSend(NetLink* link, uint32_t nowMs, int peer, int channel, bool reli
   SendNow(link, peer, channel, reliable, bytes);
 }
 
+void NetLinkSendDirect(NetLink* link, int peer, int channel, bool reliable,
+                       const std::vector<uint8_t>& bytes) {
+  SendNow(link, peer, channel, reliable, bytes);
+}
+
 void NetLinkDisconnect(NetLink* link, int peer) {
   if (peer < 0 || peer >= kNetMaxPeers || !link->peers[peer]) return;
   enet_peer_disconnect_later(static_cast<ENetPeer*>(link->peers[peer]), 0);

@@ -40,6 +40,10 @@ bool NetLinkService(NetLink* link, uint32_t nowMs, uint32_t waitMs, NetEvent* ou
 // Queues a packet for a peer slot; it leaves on the next service.
 void NetLinkSend(NetLink* link, uint32_t nowMs, int peer, int channel, bool reliable,
                  const std::vector<uint8_t>& bytes);
+// Sends at once, past the conditioner: the refusal of a machine that is not
+// in the session must leave before the disconnection that follows it.
+void NetLinkSendDirect(NetLink* link, int peer, int channel, bool reliable,
+                       const std::vector<uint8_t>& bytes);
 // Gently disconnects a peer once what was queued for it has gone.
 void NetLinkDisconnect(NetLink* link, int peer);
 // Sends everything queued, conditioner or not, at once.

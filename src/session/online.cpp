@@ -40,8 +40,8 @@ bool VersionsAgree(const NetMessage& m) {
 }
 
 void Refuse(int peer, NetRefuseReason reason) {
-  NetLinkSend(&online.link, NowMs(), peer, kNetChannelControl, true,
-              NetWriteRefuse(reason, kNetProtocolVersion, OwnVersion()));
+  NetLinkSendDirect(&online.link, peer, kNetChannelControl, true,
+                    NetWriteRefuse(reason, kNetProtocolVersion, OwnVersion()));
   NetLinkDisconnect(&online.link, peer);
   ++online.counters.refusedPeers;
 }
@@ -257,6 +257,8 @@ bool OnlineOpen(const OnlineOptions& options, std::string* error) {
 
 void OnlineSend(int channel, bool reliable, const std::vector<uint8_t>& bytes) {
   if (online.peer < 0) return;
+  // A pulled cable, for the tests of a machine that falls silent.
+  if (online.opt.cutAtFrame >= 0 && online.frame >= online.opt.cutAtFrame) return;
   NetLinkSend(&online.link, NowMs(), online.peer, channel, reliable, bytes);
 }
 
@@ -306,7 +308,8 @@ void OnlineClose() {
     online.opt.role = kOnlineOff;
     return;
   }
-  if (online.peer >= 0 && !online.peerGone && online.phase != kOnlineWaiting) {
+  const bool cut = online.opt.cutAtFrame >= 0 && online.frame >= online.opt.cutAtFrame;
+  if (online.peer >= 0 && !online.peerGone && online.phase != kOnlineWaiting && !cut) {
     // Our last pads go reliably, so the other can confirm every frame we ran.
     OnlineSendInputs(true);
     OnlineSend(kNetChannelControl, true, NetWriteGoodbye(kGoodbyeLeaving, online.frame));

@@ -29,6 +29,7 @@ struct OnlineOptions {
   NetConditions conditions;
   uint64_t conditionSeed = 1;
   std::string version;  // the game version said in the hello ("" for our own)
+  int64_t cutAtFrame = -1;  // tests: from this frame on nothing we send leaves
 };
 
 // Frames a machine may run on a predicted remote pad before it waits.

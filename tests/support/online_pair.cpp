@@ -52,23 +52,28 @@ Peer Run(const TempDir& dir, const std::string& name, const std::string& script,
 
 }  // namespace
 
-int FreshPort(int salt) { return 20000 + (static_cast<int>(getpid()) * 13 + salt * 7) % 40000; }
+// Below the system's range of ephemeral ports, where the guests' own sockets live.
+int FreshPort(int salt) { return 20000 + (static_cast<int>(getpid()) * 37 + salt * 7) % 12000; }
 
 Pair Play(int port, const std::string& hostScript, const std::vector<std::string>& hostArgs,
           const std::string& guestScript, const std::vector<std::string>& guestArgs,
           int limitSeconds) {
   TempDir dir;
-  std::vector<std::string> h = hostArgs;
-  h.insert(h.begin(), {"--host", std::to_string(port)});
-  std::vector<std::string> g = guestArgs;
-  g.insert(g.begin(), {"--join", "127.0.0.1:" + std::to_string(port)});
-  auto host = std::async(std::launch::async,
-                         [&] { return Run(dir, "host", hostScript, h, limitSeconds); });
-  // The guest keeps trying for 10 s, so the host's start-up need not be awaited.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   Pair pair;
-  pair.guest = Run(dir, "guest", guestScript, g, limitSeconds);
-  pair.host = host.get();
+  // A port some other program holds is tried again on the next one.
+  for (int attempt = 0; attempt < 5; ++attempt, ++port) {
+    std::vector<std::string> h = hostArgs;
+    h.insert(h.begin(), {"--host", std::to_string(port)});
+    std::vector<std::string> g = guestArgs;
+    g.insert(g.begin(), {"--join", "127.0.0.1:" + std::to_string(port)});
+    auto host = std::async(std::launch::async,
+                           [&] { return Run(dir, "host", hostScript, h, limitSeconds); });
+    // The guest keeps trying for 10 s, so the host's start-up need not be awaited.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pair.guest = Run(dir, "guest", guestScript, g, limitSeconds);
+    pair.host = host.get();
+    if (pair.host.errors.find("cannot listen on port") == std::string::npos) break;
+  }
   return pair;
 }
 

@@ -74,6 +74,9 @@ struct Run {
   RandomInput random;
   std::set<int> held;
   FILE* state = nullptr;
+  // State lines written (or due, without --state). Offline it is the frame's
+  // index; after an online session the lines go on from the confirmed ones.
+  long lines = 0;
   std::deque<PastFrame> past;  // the sync test's last frames, oldest first
 };
 Run run;
@@ -161,7 +164,8 @@ void Usage(FILE* to) {
   std::fprintf(to, kOnlineUsage, kNetDefaultPort);
   std::fprintf(to,
                "  online, --frames counts confirmed frames and --state writes them only;\n"
-               "  --net-version V says version V in the hello (tests of the refusal)\n");
+               "  --net-version V says version V in the hello (tests of the refusal);\n"
+               "  --net-cut F sends nothing from frame F on (tests of a silent machine)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -319,8 +323,9 @@ void AfterPresent(int frame) {
   if (OnlineActive()) return;
   const std::vector<std::string> sounds = HeadlessTakeSoundPlays();
   const std::vector<std::string> traces = TraceTakeNew();
+  const long index = run.lines++;
   if (run.state) {
-    const std::string line = StateLine(frame, sounds, traces);
+    const std::string line = StateLine(static_cast<int>(index), sounds, traces);
     std::fwrite(line.data(), 1, line.size(), run.state);
   }
   if (!run.opt.dump.empty() && run.opt.dumpFrames.Has(frame)) {
@@ -328,8 +333,7 @@ void AfterPresent(int frame) {
     std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
     if (!WritePictureBmp(path)) std::fprintf(stderr, "torvane-headless: cannot write %s\n", path);
   }
-  // At or past: after a session the presented frames run ahead of the lines.
-  if (run.opt.frames >= 0 && frame + 1 >= run.opt.frames) {
+  if (run.opt.frames >= 0 && index + 1 == run.opt.frames) {
     plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
   }
   if (frame == run.opt.deactivateAfter) Deactivate(run.opt.deactivateMs);
@@ -363,7 +367,7 @@ int RunnerMain(int argc, char** argv) {
   SetHooks(Hooks{BeforeFrame, AfterPresent});
   if (run.opt.online.role != kOnlineOff) {
     std::string error;
-    if (!RunnerOnlineStart(run.opt.online, run.state, run.opt.frames, &error)) {
+    if (!RunnerOnlineStart(run.opt.online, run.state, run.opt.frames, &run.lines, &error)) {
       std::fprintf(stderr, "torvane-headless: %s\n", error.c_str());
       if (run.state) std::fclose(run.state);
       return kFailureExitStatus;

@@ -19,6 +19,7 @@ constexpr int kVkEscape = 27;
 struct OnlineRun {
   FILE* state;
   long frames;
+  long* written;
   std::vector<std::string> lines;  // by frame, a ring as long as the session's
 };
 OnlineRun onlineRun;
@@ -42,6 +43,7 @@ void FrameConfirmed(uint32_t frame) {
   if (onlineRun.frames >= 0 && static_cast<long>(frame) >= onlineRun.frames) return;
   const std::string& line = onlineRun.lines[frame % kRollbackRing];
   if (onlineRun.state) std::fwrite(line.data(), 1, line.size(), onlineRun.state);
+  *onlineRun.written = static_cast<long>(frame) + 1;
   if (onlineRun.frames >= 0 && static_cast<long>(frame) + 1 == onlineRun.frames) {
     plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
   }
@@ -49,9 +51,10 @@ void FrameConfirmed(uint32_t frame) {
 
 }  // namespace
 
-bool RunnerOnlineStart(const OnlineOptions& options, FILE* state, long frames, std::string* error) {
+bool RunnerOnlineStart(const OnlineOptions& options, FILE* state, long frames, long* lines,
+                       std::string* error) {
   if (!OnlineOpen(options, error)) return false;
-  onlineRun = OnlineRun{state, frames, std::vector<std::string>(kRollbackRing)};
+  onlineRun = OnlineRun{state, frames, lines, std::vector<std::string>(kRollbackRing)};
   online.frameRan = FrameRan;
   online.frameConfirmed = FrameConfirmed;
   return true;

@@ -11,6 +11,8 @@ namespace headless {
 // Opens the session's link and hooks its frames: each run of a frame keeps
 // its line, and a confirmed frame writes it to `state` (when not null).
 // `frames` >= 0 ends the run after that many confirmed frames.
-bool RunnerOnlineStart(const OnlineOptions& options, FILE* state, long frames, std::string* error);
+// `lines` counts the lines written, which the runner goes on counting after the session.
+bool RunnerOnlineStart(const OnlineOptions& options, FILE* state, long frames, long* lines,
+                       std::string* error);
 
 }  // namespace headless
