@@ -52,6 +52,7 @@ bool HostHeardHello(int peer, const NetMessage& m, const std::string& from) {
     DebugTrace("online: refused the guest at %s: it runs %s, this is %s", from.c_str(),
                VersionText(m.protocol, m.version).c_str(),
                VersionText(kNetProtocolVersion, OwnVersion()).c_str());
+    online.waitingNote = "Refused a guest with Torvane " + m.version;
     Refuse(peer, kRefuseVersion);
     return true;
   }
@@ -287,7 +288,7 @@ bool OnlineFrame() {
       DebugTrace("online: nobody answered at %s within 10 s", online.peerAddress.c_str());
       return false;
     }
-    return true;
+    return !online.opt.showWaiting || OnlineWaitingFrame();
   }
   if (!online.peerGone && NetLinkRealMs() - online.lastHeardRealMs >= kSilenceTimeoutMs) {
     OnlinePeerLeft("The other player stopped answering");
@@ -339,14 +340,21 @@ std::string OnlineSummary() {
       break;
     }
   }
-  char text[512];
+  std::vector<uint32_t> micros = c.tickMicros;
+  std::sort(micros.begin(), micros.end());
+  auto at = [&micros](size_t permille) {
+    return micros.empty() ? 0u : micros[std::min(micros.size() - 1, micros.size() * permille / 1000)];
+  };
+  char text[640];
   std::snprintf(text, sizeof text,
                 "%u frames, %u confirmed; dropped %u malformed, %u oversized, %u from another "
                 "address, %u out of window; refused %u machines; %u rollbacks (median %u frames, "
                 "longest %u, %u frames run again); %u frames waited for input, %u for drift "
-                "(largest lead %d)",
+                "(largest lead %d); frame time with going back: median %u us, 99%% %u us, "
+                "longest %u us",
                 online.frame, online.confirmed, c.malformed, c.oversized, c.wrongAddress,
                 c.outOfWindow, c.refusedPeers, c.rollbacks, median, c.longestRollback,
-                c.rolledFrames, c.waits, c.driftWaits, c.largestDrift);
+                c.rolledFrames, c.waits, c.driftWaits, c.largestDrift, at(500), at(990),
+                micros.empty() ? 0u : micros.back());
   return text;
 }

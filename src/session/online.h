@@ -30,6 +30,7 @@ struct OnlineOptions {
   uint64_t conditionSeed = 1;
   std::string version;  // the game version said in the hello ("" for our own)
   int64_t cutAtFrame = -1;  // tests: from this frame on nothing we send leaves
+  bool showWaiting = false;  // draw what the session waits for (the real game)
 };
 
 // Frames a machine may run on a predicted remote pad before it waits.
@@ -59,6 +60,7 @@ struct OnlineCounters {
   uint32_t waits;          // frames waited for the other's input
   uint32_t driftWaits;     // frames waited because this machine ran ahead
   int32_t largestDrift;    // frames ahead of the other, largest seen
+  std::vector<uint32_t> tickMicros;  // processor time of each tick that ran a frame, going back included
 };
 
 // One saved frame: the game state at its start and what the session needs to
@@ -100,6 +102,7 @@ struct OnlineSession {
   std::map<uint32_t, uint32_t> ourChecksums;
   std::map<uint32_t, uint32_t> theirChecksums;
   uint32_t nextChecksumFrame;
+  std::string waitingNote;  // the last refusal, shown while the host waits on
   bool peerGone;
   std::string goneReason;
   OnlineCounters counters;
@@ -143,6 +146,8 @@ void OnlinePeerLeft(const std::string& reason);
 void OnlineBeginPlay();
 bool OnlinePlayTick();
 // online_notice.cpp: a notice on screen for 2 s, then the title alone.
+// The real game's picture while the session waits to start.
+bool OnlineWaitingFrame();
 // Keeps the state a session starts from: the title it returns to alone.
 void OnlineNoticeKeepStart();
 void OnlineNoticeStart(const std::string& text);

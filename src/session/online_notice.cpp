@@ -33,13 +33,37 @@ void OnlineNoticeStart(const std::string& text) {
 
 bool OnlineNoticeActive() { return notice.framesLeft > 0; }
 
+namespace {
+
+void DrawCentred(const std::string& text, int y) {
+  const int width = static_cast<int>(text.size()) * kCellWidth;
+  DDDrawText(sheetBack, width < 320 ? (320 - width) / 2 : 0, y, kCellWidth, kCellHeight, sheetFont,
+             text.c_str());
+}
+
+}  // namespace
+
+bool OnlineWaitingFrame() {
+  if (!DDRestoreLost()) return false;
+  DDFillRect(sheetBack, 0, 0, 320, 240, 0);
+  if (online.opt.role == kOnlineHost) {
+    DrawCentred("Waiting for a guest", 96);
+    DrawCentred("on port " + std::to_string(online.opt.port), 112);
+  } else {
+    DrawCentred("Joining " + online.opt.address, 96);
+    DrawCentred("on port " + std::to_string(online.opt.port), 112);
+  }
+  if (!online.waitingNote.empty()) DrawCentred(online.waitingNote, 144);
+  if (lpDDPalette) lpDDPalette->SetEntries(0, 16, palBase.entry);
+  GamePresent();
+  return true;
+}
+
 bool OnlineNoticeFrame() {
   if (!DDRestoreLost()) return false;
   DDFillRect(sheetBack, 0, 0, 320, 240, 0);
   // ':' breaks a line in the font's text, so it never appears in a notice.
-  const int width = static_cast<int>(notice.text.size()) * kCellWidth;
-  DDDrawText(sheetBack, width < 320 ? (320 - width) / 2 : 0, 112, kCellWidth, kCellHeight,
-             sheetFont, notice.text.c_str());
+  DrawCentred(notice.text, 112);
   if (lpDDPalette) lpDDPalette->SetEntries(0, 16, palBase.entry);
   GamePresent();
   if (--notice.framesLeft == 0) {

@@ -5,6 +5,7 @@
 // that would run more than eight frames on guesses, or that runs ahead of the
 // other, waits a frame instead.
 #include <algorithm>
+#include <chrono>
 
 #include "input/input.h"
 #include "session/inputs.h"
@@ -233,6 +234,7 @@ void OnlineBeginPlay() {
 }
 
 bool OnlinePlayTick() {
+  const auto started = std::chrono::steady_clock::now();
   if (!GoBack()) return false;
   if (online.peerGone && online.frame >= online.remote.size()) {
     Confirm();
@@ -244,6 +246,9 @@ bool OnlinePlayTick() {
     online.local.push_back(ReadOwnPad());
     if (!RunFrame(online.frame, true)) return false;
     ++online.frame;
+    const auto spent = std::chrono::steady_clock::now() - started;
+    online.counters.tickMicros.push_back(static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(spent).count()));
   }
   OnlineSendInputs(false);
   Confirm();

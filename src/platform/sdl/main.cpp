@@ -6,16 +6,23 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_input.h"
+#include "session/online.h"
 #include "shell/shell.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: torvane [--help]\n"
+    "usage: torvane [--help] [--host [PORT] | --join ADDRESS[:PORT]] [--delay N]\n"
     "Plays Torvane from the current folder, which holds bmp/, wave/ and the\n"
     "optional Setting.ini and user_data/CustomKey.dat. Escape quits.\n"
     "Environment: TORVANE_WINDOW=1 plays in a window, TORVANE_TRACE=1 prints\n"
-    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver.\n";
+    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver.\n"
+    "Online play:\n";
+
+void PrintUsage(FILE* to) {
+  std::fputs(kUsage, to);
+  std::fprintf(to, kOnlineUsage, kNetDefaultPort);
+}
 
 // Without a display SDL falls back to a driver that shows nothing, and the
 // game would play unseen until killed. Those drivers are fine when asked for
@@ -30,10 +37,15 @@ bool NoDisplayFound() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OnlineOptions session;
   for (int i = 1; i < argc; ++i) {
+    std::string error;
+    const int read = OnlineParseOption(argc, argv, &i, &session, &error);
+    if (read > 0) continue;
     const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
-    std::fputs(kUsage, help ? stdout : stderr);
-    if (!help) std::fprintf(stderr, "torvane: unknown argument %s\n", argv[i]);
+    PrintUsage(help ? stdout : stderr);
+    if (read < 0) std::fprintf(stderr, "torvane: %s\n", error.c_str());
+    if (read == 0 && !help) std::fprintf(stderr, "torvane: unknown argument %s\n", argv[i]);
     return help ? 0 : 2;
   }
   // Losing focus pauses the game; the window stays where it is.
@@ -50,6 +62,18 @@ int main(int argc, char** argv) {
                  SDL_GetCurrentVideoDriver());
     SDL_Quit();
     return 1;
+  }
+  if (session.role != kOnlineOff) {
+    session.showWaiting = true;
+    std::string error;
+    if (!OnlineOpen(session, &error)) {
+      std::fprintf(stderr, "torvane: %s\n", error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    if (session.role == kOnlineHost) {
+      std::fprintf(stderr, "torvane: waiting for a guest on port %u\n", session.port);
+    }
   }
   SdlInputInit();
   char noArguments[] = "";
