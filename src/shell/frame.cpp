@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "session/inputs.h"
+#include "session/session.h"
 #include "sound/sound.h"
 #include "shell/shell.h"
 
@@ -49,7 +50,9 @@ bool FramePace(int fps) {
 bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
-  return GameStep(true);
+  SessionBeforeFrame();
+  if (!GameStep(true)) return false;
+  return SessionAfterFrame();
 }
 
 bool GameStep(bool show) {

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "session/random.h"
+#include "session/session.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -64,6 +65,7 @@ bool GameInit(plat::Window* hWnd) {
     setting.nScreenType = 0;
     plat::SetLastFileError("");  // the setting file is optional
   }
+  setting.nScreenType = SessionDisplaySetting(setting.nScreenType);
   if (setting.nScreenType != 0) displayModes[0].width = 319;
   if (!DDSetScreen(hWnd, displayModes, 0, 1)) return false;
   if (!LoadFontAndPalette()) return false;
@@ -84,6 +86,7 @@ bool GameInit(plat::Window* hWnd) {
 }
 
 void GameExit(plat::Window*) {
+  SessionEnd();
   plat::TimeEndPeriod(1);
   DSReleaseAll();
   DDReleaseAll();
