@@ -3,12 +3,15 @@
 // and reason with status 1.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "session/session.h"
 #include "support/runner.h"
 #include "support/temp_dir.h"
 
@@ -189,6 +192,36 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
   const runner::RunResult missing = RunHeadless("", {"--replay", dir.File("missing.replay")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.errors.find(dir.File("missing.replay") + ": cannot be read"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplayFolder, KeepsTheNewestFiftyAndNothingElseIsTouched) {
+  TempDir dir;
+  std::vector<std::string> names;
+  for (int day = 1; day <= 28; ++day) {
+    for (int hour : {9, 21}) {
+      char name[64];
+      std::snprintf(name, sizeof name, "202612%02d-%02d0000-00.replay", day, hour);
+      names.push_back(name);
+      dir.Write(name, "x");
+    }
+  }
+  // Unfinished recordings and other files are not replays.
+  dir.Write("20260101-000000-00.replay.part", "x");
+  dir.Write("notes.txt", "x");
+  ReplayKeepNewest(dir.Path(), kReplaysKept);
+  int kept = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const bool exists = std::filesystem::exists(dir.File(names[i]));
+    EXPECT_EQ(exists, i >= names.size() - 50) << names[i];
+    kept += exists;
+  }
+  EXPECT_EQ(kept, 50);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("20260101-000000-00.replay.part")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("notes.txt")));
 }
 
 }  // namespace

@@ -75,16 +75,20 @@ std::string NewReplayPath(const std::string& folder) {
   }
 }
 
-void KeepNewest(const std::string& folder) {
+}  // namespace
+
+void ReplayKeepNewest(const std::string& folder, int keep) {
   std::error_code error;
   std::vector<std::filesystem::path> replays;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (entry.path().extension() == kReplayExtension) replays.push_back(entry.path());
   }
-  if (replays.size() <= static_cast<size_t>(kReplaysKept)) return;
+  if (keep < 0 || replays.size() <= static_cast<size_t>(keep)) return;
   std::sort(replays.begin(), replays.end());
-  for (size_t i = 0; i + kReplaysKept < replays.size(); ++i) std::filesystem::remove(replays[i], error);
+  for (size_t i = 0; i + keep < replays.size(); ++i) std::filesystem::remove(replays[i], error);
 }
+
+namespace {
 
 void Begin() {
   if (recorder.toFolder) {
@@ -138,7 +142,7 @@ void Finish() {
   }
   DebugTrace("replay saved: %s (%u frames, state checksum %08x)", recorder.finalPath.c_str(),
              recorder.frames, checksum);
-  if (recorder.toFolder) KeepNewest(recorder.target);
+  if (recorder.toFolder) ReplayKeepNewest(recorder.target, kReplaysKept);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 // The real game records every match into a folder and keeps the newest ones.
 constexpr int kReplaysKept = 50;
 void SessionRecordToFolder(const std::string& folder);
+// Removes all but the newest `keep` replays of a folder (their names begin
+// with the time the match began); other files are left alone.
+void ReplayKeepNewest(const std::string& folder, int keep);
 // The runner records the run's first match into one file.
 void SessionRecordToFile(const std::string& path);
 
