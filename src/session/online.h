@@ -12,6 +12,7 @@
 
 #include "session/net_conditioner.h"
 #include "session/net_link.h"
+#include "session/inputs.h"
 #include "session/net_message.h"
 
 enum OnlineRole : int32_t { kOnlineOff = 0, kOnlineHost = 1, kOnlineGuest = 2 };
@@ -68,7 +69,6 @@ struct OnlineCounters {
 struct OnlineSavedFrame {
   std::vector<uint8_t> state;
   uint32_t frame;
-  uint32_t voiceTurn[9];     // the sound groups' turns as the frame's runs count them
 };
 
 struct OnlineSession {
@@ -95,8 +95,8 @@ struct OnlineSession {
   bool running;             // a frame of the session is being run (the clock and pads answer)
   bool rerun;               // ... and it is being run again
   uint32_t runFrame;        // the frame being run
-  uint32_t voiceTurn[9];
   OnlineSavedFrame saved[kRollbackRing];
+  FrameInput frameInputs[kRollbackRing];  // what each frame's last run read
   std::vector<std::vector<uint8_t>> playedSounds;  // groups heard, by frame (ring)
   std::vector<std::vector<std::pair<int, int>>> frameSounds;  // last run's plays, by frame (ring)
   std::map<uint32_t, uint32_t> ourChecksums;

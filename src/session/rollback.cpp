@@ -10,6 +10,7 @@
 #include "input/input.h"
 #include "session/inputs.h"
 #include "session/online.h"
+#include "session/session.h"
 #include "session/state.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -63,14 +64,12 @@ const InputSource sessionInputSource = {SessionReadPads, OnlineClock};
 // Heard sounds of the frame's earlier runs that this run has not yet made again.
 std::vector<uint8_t> soundsToMatch;
 
-// Every play of a group in a session's frame comes here first. Its turn of
-// voices is counted as the frame's runs see it, so both machines name the same
-// voice; a play that an earlier run of the frame already made stays silent.
+// Every play of a group in a session's frame comes here first, and is written
+// down with its voice (the group's turn, which the state carries back on a
+// rollback). A play that an earlier run of the frame already made stays silent.
 bool SessionSoundGate(int group) {
   const uint32_t slot = online.runFrame % kRollbackRing;
-  const int count = sndGroups[group].count > 0 ? sndGroups[group].count : 1;
-  online.frameSounds[slot].emplace_back(group, static_cast<int>(online.voiceTurn[group]));
-  online.voiceTurn[group] = (online.voiceTurn[group] + 1) % static_cast<uint32_t>(count);
+  online.frameSounds[slot].emplace_back(group, static_cast<int>(sndGroups[group].next));
   auto& heard = online.playedSounds[slot];
   if (!online.rerun) {
     heard.push_back(static_cast<uint8_t>(group));
@@ -91,7 +90,6 @@ bool RunFrame(uint32_t f, bool show) {
   OnlineSavedFrame& saved = online.saved[f % kRollbackRing];
   SaveState(&saved.state);
   saved.frame = f;
-  std::copy(online.voiceTurn, online.voiceTurn + 9, saved.voiceTurn);
   if (f % kChecksumInterval == 0) online.ourChecksums[f] = StateChecksum();
   if (online.usedRemote.size() <= f) online.usedRemote.resize(f + 1);
   online.usedRemote[f] = RemoteGuess(f);
@@ -106,6 +104,7 @@ bool RunFrame(uint32_t f, bool show) {
     soundsToMatch = online.playedSounds[slot];
   }
   const bool ok = GameStep(show);
+  online.frameInputs[slot] = InputOfFrame();
   online.running = false;
   if (online.frameRan) online.frameRan(f);
   return ok;
@@ -120,7 +119,6 @@ bool GoBack() {
     DebugTrace("online: frame %u is no longer kept; the session cannot go back to it", from);
     return false;
   }
-  std::copy(saved.voiceTurn, saved.voiceTurn + 9, online.voiceTurn);
   const uint32_t depth = online.frame - from;
   OnlineCounters& c = online.counters;
   ++c.rollbacks;
@@ -179,10 +177,32 @@ void CompareChecksums() {
   }
 }
 
+// The recorder takes confirmed frames only, in order, each between the state
+// before it and the state after it, as if it had just run.
+void RecordConfirmed(uint32_t first, uint32_t end) {
+  if (first >= end || !RecordWanted()) return;
+  GameState now;
+  SaveState(&now);
+  for (uint32_t f = first; f < end; ++f) {
+    LoadState(online.saved[f % kRollbackRing].state);
+    RecordBeforeFrame();
+    if (f + 1 < online.frame) {
+      LoadState(online.saved[(f + 1) % kRollbackRing].state);
+    } else {
+      LoadState(now);
+    }
+    InputFeed(online.frameInputs[f % kRollbackRing]);
+    RecordAfterFrame();
+    InputStopFeeding();
+  }
+  LoadState(now);
+}
+
 // Frames below both the present and the other's known pads ran with real pads
-// only: they are confirmed, written, and their checksums go out.
+// only: they are confirmed, written, recorded, and their checksums go out.
 void Confirm() {
   const uint32_t upTo = std::min(static_cast<uint32_t>(online.remote.size()), online.frame);
+  RecordConfirmed(online.confirmed, upTo);
   while (online.confirmed < upTo) {
     const uint32_t f = online.confirmed++;
     if (f % kChecksumInterval == 0) {
@@ -201,6 +221,8 @@ void Finish() {
   const std::string reason = online.goneReason;
   InputSetSource(liveInputSource);
   DSPlayGate = nullptr;
+  // The match in play is kept up to its last confirmed frame.
+  RecordEnd();
   OnlineClose();
   OnlineNoticeStart(reason);
 }

@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "session/random.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -61,6 +62,22 @@ void LoadShown(const uint8_t* in) {
   if (lpDDPalette) lpDDPalette->SetEntries(0, kFadeEntries, shown);
 }
 
+// Which voice of each sound group plays next.
+constexpr size_t kTurnsSize = sizeof(int32_t) * 9;
+
+void SaveTurns(uint8_t* out) {
+  for (int i = 0; i < 9; ++i) std::memcpy(out + i * sizeof(int32_t), &sndGroups[i].next, sizeof(int32_t));
+}
+
+void LoadTurns(const uint8_t* in) {
+  for (int i = 0; i < 9; ++i) {
+    int32_t next = 0;
+    std::memcpy(&next, in + i * sizeof(int32_t), sizeof next);
+    // A group that was never made (no sound device) has no voice to turn to.
+    sndGroups[i].next = next < sndGroups[i].count ? next : 0;
+  }
+}
+
 void SaveRandom(uint8_t* out) { RandomSave(out); }
 void LoadRandom(const uint8_t* in) { RandomLoad(in); }
 
@@ -93,6 +110,7 @@ const StateRecord stateRecords[] = {
     {"paletteShown", nullptr, kShownSize, SaveShown, LoadShown},
     STATE_GLOBAL(fadeOutAngle),
     STATE_GLOBAL(fadeInAngle),
+    {"soundTurns", nullptr, kTurnsSize, SaveTurns, LoadTurns},
     {"random", nullptr, kRandomStateSize, SaveRandom, LoadRandom},
 };
 
@@ -251,8 +269,17 @@ std::string StateCheck(const GameState& state) {
   for (size_t i = 0; i < 2; ++i) {
     if (!PlayerValid(Read<Player>(state, "players", i))) return "players";
   }
+  for (size_t i = 0; i < 9; ++i) {
+    if (!InRange(Read<int32_t>(state, "soundTurns", i), 0, soundTable[i].voices - 1)) return "soundTurns";
+  }
   if (!RandomValid(state)) return "random";
   return "";
+}
+
+bool StateAtMatchLoad(const GameState& state) {
+  if (state.size() != TotalSize()) return false;
+  const uint32_t mode = Read<uint32_t>(state, "nPlayMode");
+  return (mode == 1 || mode == 2) && Read<int32_t>(state, "matchPhase") == 0;
 }
 
 std::vector<std::string> StateRecordNames() {

@@ -26,6 +26,8 @@ std::vector<std::string> StateDifferences(const GameState& a, const GameState& b
 // Whether a saved state holds values the game could be in ("" when it does),
 // else the first record found wrong.
 std::string StateCheck(const GameState& state);
+// Whether a saved state is that of a match about to run its load frame.
+bool StateAtMatchLoad(const GameState& state);
 // Names of the records, in the order of the saved state.
 std::vector<std::string> StateRecordNames();
 

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "session/inputs.h"
 #include "session/online.h"
+#include "session/session.h"
 #include "sound/sound.h"
 #include "shell/shell.h"
 
@@ -52,7 +53,9 @@ bool GameFrame() {
   }
   if (OnlineActive()) return OnlineFrame();
   if (OnlineNoticeActive()) return OnlineNoticeFrame();
-  return GameStep(true);
+  SessionBeforeFrame();
+  if (!GameStep(true)) return false;
+  return SessionAfterFrame();
 }
 
 void GamePresent() { Present(); }

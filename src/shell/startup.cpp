@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "session/online.h"
 #include "session/random.h"
+#include "session/session.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -65,6 +66,7 @@ bool GameInit(plat::Window* hWnd) {
     setting.nScreenType = 0;
     plat::SetLastFileError("");  // the setting file is optional
   }
+  setting.nScreenType = SessionDisplaySetting(setting.nScreenType);
   if (setting.nScreenType != 0) displayModes[0].width = 319;
   if (!DDSetScreen(hWnd, displayModes, 0, 1)) return false;
   if (!LoadFontAndPalette()) return false;
@@ -86,6 +88,7 @@ bool GameInit(plat::Window* hWnd) {
 
 void GameExit(plat::Window*) {
   OnlineClose();
+  SessionEnd();
   plat::TimeEndPeriod(1);
   DSReleaseAll();
   DDReleaseAll();

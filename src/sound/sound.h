@@ -51,8 +51,9 @@ extern const SoundEntry soundTable[9];
 // The groups' names as the game knows them ("sndCursor" ... "sndCountdown").
 extern const char* const soundGroupNames[9];
 extern BufferGroup sndGroups[9];
-// While set, playing a group does nothing at all (its turn of voices stays
-// put): frames run again by a session are not heard twice.
+// While set, playing a group plays nothing but still takes its voice's turn:
+// frames run again by a session are not heard twice, and the turns come out
+// as they did the first time.
 extern uint8_t bSoundHeld;
 // When set, asked before each play of one of sndGroups (by its index) whether
 // the play is heard; an online session's frames that run again answer here.

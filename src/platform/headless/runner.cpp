@@ -19,6 +19,7 @@
 #include "platform/headless/state_line.h"
 #include "platform/window.h"
 #include "session/inputs.h"
+#include "session/session.h"
 #include "session/state.h"
 #include "shell/shell.h"
 
@@ -58,6 +59,8 @@ struct Options {
   uint64_t seed = 0;
   int syncTest = 0;
   OnlineOptions online;
+  std::string replay;
+  std::string record;
   bool help = false;
 };
 
@@ -159,6 +162,7 @@ void Usage(FILE* to) {
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K]\n"
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
+               "  [--replay FILE | --record FILE]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
   std::fprintf(to, kOnlineUsage, kNetDefaultPort);
@@ -201,6 +205,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--lose-surfaces") ok = ParseFrameSet(value, &o->lose);
     else if (name == "--random") ok = ToLong(value, 0, 2000000000, &n), o->random = true, o->seed = static_cast<uint64_t>(n);
     else if (name == "--fail") ok = ParseFault(value);
+    else if (name == "--replay") o->replay = value;
+    else if (name == "--record") o->record = value;
     else if (name == "--sync-test") ok = ToLong(value, 1, 1000, &n), o->syncTest = static_cast<int>(n);
     else if (name == "--deactivate") {
       const char* colon = std::strchr(value, ':');
@@ -220,6 +226,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
   }
   if (o->random && !o->script.empty()) {
     std::fprintf(stderr, "torvane-headless: --script and --random exclude each other\n");
+    return false;
+  }
+  if (!o->replay.empty() && (o->random || !o->script.empty() || !o->record.empty())) {
+    std::fprintf(stderr, "torvane-headless: --replay excludes --script, --random and --record\n");
     return false;
   }
   if (!o->dumpFramesGiven) o->dumpFrames.all = true;
@@ -359,6 +369,16 @@ int RunnerMain(int argc, char** argv) {
       return 2;
     }
   }
+  if (!run.opt.replay.empty()) {
+    std::string error;
+    if (!SessionPlayReplay(run.opt.replay, &error)) {
+      std::fprintf(stderr, "torvane-headless: %s\n", error.c_str());
+      if (run.state) std::fclose(run.state);
+      return kFailureExitStatus;
+    }
+  } else if (!run.opt.record.empty()) {
+    SessionRecordToFile(run.opt.record);
+  }
   Reset(run.opt.startMs);
   SetRefresh(run.opt.refresh);
   SetModes(run.opt.modes);
@@ -378,6 +398,11 @@ int RunnerMain(int argc, char** argv) {
   char noArguments[] = "";
   const int status = WinMain(nullptr, nullptr, noArguments, 0);
   if (run.state) std::fclose(run.state);
+  const ReplayOutcome outcome = SessionReplayOutcome();
+  if (outcome.finished) {
+    std::printf("replay %s: %ld frames, state checksum %08x\n", run.opt.replay.c_str(),
+                outcome.frames, outcome.checksum);
+  }
   return status;
 }
 

@@ -4,17 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/sdl_input.h"
 #include "session/online.h"
+#include "session/session.h"
 #include "shell/shell.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: torvane [--help] [--host [PORT] | --join ADDRESS[:PORT]] [--delay N]\n"
+    "usage: torvane [--help] [--replay FILE] [--host [PORT] | --join ADDRESS[:PORT]] [--delay N]\n"
     "Plays Torvane from the current folder, which holds bmp/, wave/ and the\n"
     "optional Setting.ini and user_data/CustomKey.dat. Escape quits.\n"
+    "Every match is saved in user_data/replays/ (the newest 50 are kept);\n"
+    "--replay FILE shows one as it was played.\n"
     "Environment: TORVANE_WINDOW=1 plays in a window, TORVANE_TRACE=1 prints\n"
     "every trace line, SDL_VIDEODRIVER chooses SDL's video driver.\n"
     "Online play:\n";
@@ -38,15 +42,33 @@ bool NoDisplayFound() {
 
 int main(int argc, char** argv) {
   OnlineOptions session;
+  const char* replay = nullptr;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc && !replay) {
+      replay = argv[++i];
+      continue;
+    }
     std::string error;
     const int read = OnlineParseOption(argc, argv, &i, &session, &error);
     if (read > 0) continue;
     const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
     PrintUsage(help ? stdout : stderr);
     if (read < 0) std::fprintf(stderr, "torvane: %s\n", error.c_str());
-    if (read == 0 && !help) std::fprintf(stderr, "torvane: unknown argument %s\n", argv[i]);
+    if (read == 0 && !help) std::fprintf(stderr, "torvane: unknown or incomplete argument %s\n", argv[i]);
     return help ? 0 : 2;
+  }
+  if (replay && session.role != kOnlineOff) {
+    std::fprintf(stderr, "torvane: --replay shows a recorded match; it cannot be played online\n");
+    return 2;
+  }
+  if (replay) {
+    std::string error;
+    if (!SessionPlayReplay(replay, &error)) {
+      std::fprintf(stderr, "torvane: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    SessionRecordToFolder("user_data/replays");
   }
   // Losing focus pauses the game; the window stays where it is.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -80,5 +102,10 @@ int main(int argc, char** argv) {
   const int status = WinMain(nullptr, nullptr, noArguments, 0);
   SdlInputShutdown();
   SDL_Quit();
+  const ReplayOutcome outcome = SessionReplayOutcome();
+  if (outcome.finished) {
+    std::printf("replay %s: %ld frames, state checksum %08x\n", replay, outcome.frames,
+                outcome.checksum);
+  }
   return status;
 }
