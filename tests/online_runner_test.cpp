@@ -9,6 +9,7 @@
 #include "support/match_plan.h"
 #include "support/online_pair.h"
 #include "support/runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ std::string GuestScript() {
   return script.Text();
 }
 
+// A state line without its frame number and traces: what a replay repeats.
+std::string WithoutFrameAndTraces(const std::string& line) {
+  const size_t comma = line.find(',');
+  const size_t traces = line.rfind(",\"traces\":");
+  return line.substr(comma, traces - comma);
+}
+
 int MatchesEnded(const std::vector<std::string>& lines, long mode) {
   int ends = 0;
   long previous = 0;
@@ -63,10 +71,13 @@ TEST(OnlineRunner, TwoRunnersPlayWholeMatchesToTheSameConfirmedFrames) {
        {"--net-delay", "60", "--net-jitter", "20", "--net-loss", "5", "--net-reorder", "5"}},
   };
   int salt = 0;
+  TempDir dir;
   for (const auto& c : conditions) {
     SCOPED_TRACE(c.name);
+    const std::string replay = dir.File("guest" + std::to_string(salt) + ".replay");
     std::vector<std::string> hostArgs = {"--frames", std::to_string(kFrames), "--net-seed", "3"};
-    std::vector<std::string> guestArgs = {"--frames", std::to_string(kFrames), "--net-seed", "4"};
+    std::vector<std::string> guestArgs = {"--frames", std::to_string(kFrames), "--net-seed", "4",
+                                          "--record", replay};
     hostArgs.insert(hostArgs.end(), c.net.begin(), c.net.end());
     guestArgs.insert(guestArgs.end(), c.net.begin(), c.net.end());
     const Pair p = online_pair::Play(online_pair::FreshPort(salt++), HostScript(), hostArgs,
@@ -77,6 +88,20 @@ TEST(OnlineRunner, TwoRunnersPlayWholeMatchesToTheSameConfirmedFrames) {
     EXPECT_EQ(p.guest.stateText, p.host.stateText);
     EXPECT_GE(MatchesEnded(p.host.lines, 2), 1);
     EXPECT_EQ(p.host.errors.find("out of sync"), std::string::npos) << p.host.errors;
+    // The guest's recording of the first match, played back alone, goes
+    // through the same frames to the same end.
+    const runner::RunResult back = runner::RunHeadless("", {"--replay", replay});
+    ASSERT_EQ(back.status, 0) << back.errors;
+    int load = 0;
+    while (runner::JsonInt(p.guest.lines[load], "mode") == 0) ++load;
+    ++load;
+    ASSERT_GT(back.lines.size(), 1000u);
+    ASSERT_LE(load + back.lines.size(), p.guest.lines.size());
+    for (size_t f = 0; f < back.lines.size(); ++f) {
+      ASSERT_EQ(WithoutFrameAndTraces(back.lines[f]), WithoutFrameAndTraces(p.guest.lines[load + f]))
+          << "replay frame " << f;
+    }
+    EXPECT_EQ(runner::JsonInt(back.lines.back(), "mode"), 0);
     if (!c.net.empty()) {
       // A poor network makes the machines guess wrong and go back.
       EXPECT_EQ(p.host.errors.find(" 0 rollbacks"), std::string::npos) << p.host.errors;

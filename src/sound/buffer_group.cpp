@@ -75,7 +75,7 @@ void DSPlayBufferGroup(BufferGroup& group, uint32_t flags) {
   if (!lpDS || !group.voices || group.count <= 0) return;
   // Held or gated plays are not heard, but the group's turn of voices moves on
   // as if they were: the turn is part of the game's state.
-  const bool gated = DSPlayGate && &group >= sndGroups && &group < sndGroups + 9 &&
+  const bool gated = !bSoundHeld && DSPlayGate && &group >= sndGroups && &group < sndGroups + 9 &&
                      !DSPlayGate(static_cast<int>(&group - sndGroups));
   if (!bSoundHeld && !gated) {
     plat::SoundBuffer* voice = group.voices[group.next];

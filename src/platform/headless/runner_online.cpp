@@ -1,6 +1,7 @@
 // State lines of an online session: kept as each frame runs (again), written
-// once it is confirmed. The session's own trace lines ("online: ...") differ
-// between the machines, so they stay out of the lines.
+// once it is confirmed. Trace lines of one machine alone (the session's
+// "online: ..." and the recorder's "replay ...") stay out of the lines, which
+// both machines must write alike.
 #include "platform/headless/runner_online.h"
 
 #include <vector>
@@ -32,7 +33,7 @@ void FrameRan(uint32_t frame) {
   }
   std::vector<std::string> traces;
   for (std::string& t : TraceTakeNew()) {
-    if (t.rfind("online: ", 0) != 0) traces.push_back(std::move(t));
+    if (t.rfind("online: ", 0) != 0 && t.rfind("replay ", 0) != 0) traces.push_back(std::move(t));
   }
   onlineRun.lines[frame % kRollbackRing] =
       StateLine(static_cast<int>(frame), sounds, traces);
