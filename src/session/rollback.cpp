@@ -86,6 +86,16 @@ bool SessionSoundGate(int group) {
   return true;
 }
 
+std::chrono::steady_clock::time_point tickStarted;
+
+// Processor time of a tick that ran a new frame: going back, running again,
+// and the new frame, up to its presentation.
+void RecordTickTime() {
+  const auto spent = std::chrono::steady_clock::now() - tickStarted;
+  online.counters.tickMicros.push_back(static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(spent).count()));
+}
+
 bool RunFrame(uint32_t f, bool show) {
   OnlineSavedFrame& saved = online.saved[f % kRollbackRing];
   SaveState(&saved.state);
@@ -103,7 +113,12 @@ bool RunFrame(uint32_t f, bool show) {
   } else {
     soundsToMatch = online.playedSounds[slot];
   }
-  const bool ok = GameStep(show);
+  // Presenting waits on the display; it is not the frame's processor time.
+  const bool ok = GameStep(false);
+  if (ok && show) {
+    RecordTickTime();
+    GamePresent();
+  }
   online.frameInputs[slot] = InputOfFrame();
   online.running = false;
   if (online.frameRan) online.frameRan(f);
@@ -256,7 +271,7 @@ void OnlineBeginPlay() {
 }
 
 bool OnlinePlayTick() {
-  const auto started = std::chrono::steady_clock::now();
+  tickStarted = std::chrono::steady_clock::now();
   if (!GoBack()) return false;
   if (online.peerGone && online.frame >= online.remote.size()) {
     Confirm();
@@ -268,9 +283,6 @@ bool OnlinePlayTick() {
     online.local.push_back(ReadOwnPad());
     if (!RunFrame(online.frame, true)) return false;
     ++online.frame;
-    const auto spent = std::chrono::steady_clock::now() - started;
-    online.counters.tickMicros.push_back(static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(spent).count()));
   }
   OnlineSendInputs(false);
   Confirm();
