@@ -11,6 +11,8 @@ namespace host {
 // Time.
 uint32_t TimeGetTime();
 int32_t ClockMs();
+// A frame has been granted and starts now (the SDL host may log the moment).
+void FrameBegins();
 
 // Window. The window starts hidden; ShowDisplay shows it once a display mode
 // is set, full screen or windowed as the host decides, and posts an activation.

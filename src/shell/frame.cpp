@@ -62,6 +62,7 @@ bool FramePace(int fps) {
 bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
+  plat::FrameBegins();
   if (!DDRestoreLost()) return false;
   ReadPads();
   DDFillRect(sheetBack, 0, 0, 320, 240, 0);
