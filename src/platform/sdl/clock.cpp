@@ -1,6 +1,8 @@
-// The SDL host's clocks, read from the system's monotonic clock, and the
-// pacing log (TORVANE_PACING_LOG names a file that receives each frame's
+// The SDL host's clocks, read from the system's monotonic clock: a
+// millisecond counter that sleeps rather than spins, the program-start clock,
+// and the pacing log (TORVANE_PACING_LOG names a file that receives each frame's
 // start time in microseconds, one a line).
+#include <errno.h>
 #include <time.h>
 
 #include <cstdint>
@@ -23,6 +25,31 @@ const int64_t startNs = NowNs();
 
 int64_t ElapsedMs() { return (NowNs() - startNs) / kNsPerMs; }
 
+// The game paces its frames by asking the counter until enough milliseconds
+// have passed. Asked twice in one millisecond, the counter cannot have moved,
+// so we sleep to the start of the next millisecond instead of letting the
+// game spin a core. An absolute deadline keeps the wake-up on the millisecond
+// boundary however long the call took to get here.
+int64_t lastAnsweredMs = -1;
+
+void SleepUntilNs(int64_t deadline) {
+  timespec t;
+  t.tv_sec = static_cast<time_t>(deadline / 1000000000);
+  t.tv_nsec = static_cast<long>(deadline % 1000000000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+  }
+}
+
+int64_t CounterMs() {
+  int64_t ms = ElapsedMs();
+  if (ms == lastAnsweredMs) {
+    SleepUntilNs(startNs + (ms + 1) * kNsPerMs);
+    ms = ElapsedMs();
+  }
+  lastAnsweredMs = ms;
+  return ms;
+}
+
 FILE* pacingLog = nullptr;
 bool pacingLogChecked = false;
 
@@ -42,7 +69,7 @@ void OpenPacingLog() {
 
 namespace host {
 
-uint32_t TimeGetTime() { return static_cast<uint32_t>(ElapsedMs()); }
+uint32_t TimeGetTime() { return static_cast<uint32_t>(CounterMs()); }
 
 int32_t ClockMs() { return static_cast<int32_t>(ElapsedMs()); }
 
