@@ -36,6 +36,8 @@ void OnWindowEvent(const SDL_WindowEvent& e) {
       sdlhost::Redraw();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
       sdlhost::Redraw();
       break;
     case SDL_WINDOWEVENT_MOVED:
