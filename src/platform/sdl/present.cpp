@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/sdl/picture_convert.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_fit.h"
 
@@ -16,12 +17,6 @@ using sdlhost::video;
 struct Rows {
   int first, last;
 };
-
-void ToArgb(const plat::PaletteEntry* palette, uint32_t out[256]) {
-  for (int i = 0; i < 256; ++i) {
-    out[i] = 0xFF000000u | (palette[i].peRed << 16) | (palette[i].peGreen << 8) | palette[i].peBlue;
-  }
-}
 
 // Takes the new picture into `video`, and says which rows differ from the last one.
 Rows TakeChanges(const uint8_t* pixels, int width, int height, int pitch, const uint32_t colours[256]) {
@@ -47,10 +42,6 @@ Rows TakeChanges(const uint8_t* pixels, int width, int height, int pitch, const 
   return rows;
 }
 
-void ConvertRow(const uint8_t* s, uint32_t* d, int width, const uint32_t lut[256]) {
-  for (int x = 0; x < width; ++x) d[x] = lut[s[x]];
-}
-
 // ---- Through an accelerated renderer -----------------------------------
 
 bool EnsureTexture() {
@@ -69,11 +60,10 @@ void UploadRows(const Rows& rows) {
   void* out = nullptr;
   int outPitch = 0;
   if (SDL_LockTexture(video.texture, &band, &out, &outPitch) != 0) return;
-  for (int y = rows.first; y < rows.last; ++y) {
-    auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
-                                          static_cast<size_t>(y - rows.first) * outPitch);
-    ConvertRow(&video.picture[static_cast<size_t>(y) * video.width], d, video.width, video.colours);
-  }
+  // The locked band starts at its first row.
+  auto* origin = static_cast<uint8_t*>(out) - static_cast<ptrdiff_t>(rows.first) * outPitch;
+  sdlhost::ConvertRows(video.picture.data(), video.width, video.width, rows.first, rows.last,
+                       video.colours, origin, outPitch);
   SDL_UnlockTexture(video.texture);
 }
 
@@ -102,38 +92,15 @@ void SurfaceColours(const SDL_PixelFormat* format, uint32_t out[256]) {
   }
 }
 
-// Converts and scales the picture's rows [rows.first, rows.last) into the
-// box of a 32-bit surface in one pass: each picture row is converted once
-// into its first screen row, and the screen rows that repeat it are copies.
-// Returns the screen rows written, as a band of the box.
 Rows ScaleRowsInto(SDL_Surface* s, const sdlhost::Box& fit, const Rows& rows) {
-  static std::vector<int> sourceX;  // screen column -> picture column
-  static int mappedW = 0, mappedFrom = 0;
-  if (mappedW != fit.w || mappedFrom != video.width) {
-    sourceX.resize(fit.w);
-    for (int x = 0; x < fit.w; ++x) sourceX[x] = static_cast<int>(int64_t{x} * video.width / fit.w);
-    mappedW = fit.w;
-    mappedFrom = video.width;
-  }
+  static std::vector<int> columns;
   uint32_t lut[256];
   SurfaceColours(s->format, lut);
-  const int64_t h = video.height;
-  const Rows screen{static_cast<int>((rows.first * int64_t{fit.h} + h - 1) / h),
-                    static_cast<int>((rows.last * int64_t{fit.h} + h - 1) / h)};
-  auto* base = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(fit.y) * s->pitch + fit.x * 4;
-  int lastSource = -1;
-  for (int y = screen.first; y < screen.last; ++y) {
-    const int sy = static_cast<int>(int64_t{y} * video.height / fit.h);
-    auto* d = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * s->pitch);
-    if (sy == lastSource) {
-      std::memcpy(d, reinterpret_cast<uint8_t*>(d) - s->pitch, static_cast<size_t>(fit.w) * 4);
-      continue;
-    }
-    const uint8_t* src = &video.picture[static_cast<size_t>(sy) * video.width];
-    for (int x = 0; x < fit.w; ++x) d[x] = lut[src[sourceX[x]]];
-    lastSource = sy;
-  }
-  return screen;
+  auto* box = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(fit.y) * s->pitch + fit.x * 4;
+  const sdlhost::RowSpan screen =
+      sdlhost::ScaleRows(video.picture.data(), video.width, video.height, rows.first, rows.last,
+                         lut, box, s->pitch, fit.w, fit.h, &columns);
+  return Rows{screen.first, screen.last};
 }
 
 // Surfaces other than 32 bits a pixel are rare; SDL converts and scales them.
@@ -141,11 +108,8 @@ void ScaleThroughSdl(SDL_Surface* s, const sdlhost::Box& fit) {
   SDL_Surface* argb =
       SDL_CreateRGBSurfaceWithFormat(0, video.width, video.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!argb) return;
-  for (int y = 0; y < video.height; ++y) {
-    ConvertRow(&video.picture[static_cast<size_t>(y) * video.width],
-               reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch),
-               video.width, video.colours);
-  }
+  sdlhost::ConvertRows(video.picture.data(), video.width, video.width, 0, video.height,
+                       video.colours, static_cast<uint8_t*>(argb->pixels), argb->pitch);
   SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
   SDL_BlitScaled(argb, nullptr, s, &dst);
   SDL_FreeSurface(argb);
@@ -214,7 +178,7 @@ void Present(const uint8_t* pixels, int width, int height, int pitch,
     return;
   }
   uint32_t colours[256];
-  ToArgb(palette, colours);
+  sdlhost::PaletteToArgb(palette, colours);
   const Rows rows = TakeChanges(pixels, width, height, pitch, colours);
   if (rows.first >= rows.last && !video.repaint) return;
   Draw(rows);
