@@ -80,6 +80,28 @@ int Surface::Fill(const Rect& dst, uint8_t colour) {
   return kOk;
 }
 
+namespace {
+// One row of a keyed copy: source pixels equal to the key leave the
+// destination as it was. Sixteen at a time where the processor can select
+// bytes by a mask; the rest one by one.
+void KeyedRow(const uint8_t* s, uint8_t* d, int w, uint8_t key) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+  for (; x + 16 <= w; x += 16) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i clear = _mm_cmpeq_epi8(from, keys);
+    const __m128i mixed = _mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), mixed);
+  }
+#endif
+  for (; x < w; ++x) {
+    if (s[x] != key) d[x] = s[x];
+  }
+}
+}  // namespace
+
 int Surface::Copy(int dx, int dy, Surface& src, const Rect& srcRect, bool keyed) {
   if (lost_ || src.lost_) return kErrSurfaceLost;
   const Rect dst{dx, dy, dx + (srcRect.right - srcRect.left), dy + (srcRect.bottom - srcRect.top)};
@@ -106,9 +128,7 @@ int Surface::Copy(int dx, int dy, Surface& src, const Rect& srcRect, bool keyed)
       std::memcpy(d, s, w);
       continue;
     }
-    for (int x = 0; x < w; ++x) {
-      if (s[x] != src.key_) d[x] = s[x];
-    }
+    KeyedRow(s, d, w, src.key_);
   }
   Shown(&PresentCounts::copies);
   return kOk;

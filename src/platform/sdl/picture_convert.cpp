@@ -3,6 +3,38 @@
 #include <cstring>
 
 namespace sdlhost {
+namespace {
+// Four lookups before four stores: the stores cannot then make the compiler
+// wait to reload the indices (a byte pointer may alias anything).
+void ConvertRow(const uint8_t* s, uint32_t* d, int width, const uint32_t colours[256]) {
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const uint32_t a = colours[s[x]], b = colours[s[x + 1]];
+    const uint32_t c = colours[s[x + 2]], e = colours[s[x + 3]];
+    d[x] = a;
+    d[x + 1] = b;
+    d[x + 2] = c;
+    d[x + 3] = e;
+  }
+  for (; x < width; ++x) d[x] = colours[s[x]];
+}
+
+// The same through a column map, for scaling.
+void ConvertMappedRow(const uint8_t* s, const int* sourceX, uint32_t* d, int width,
+                      const uint32_t colours[256]) {
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const uint32_t a = colours[s[sourceX[x]]], b = colours[s[sourceX[x + 1]]];
+    const uint32_t c = colours[s[sourceX[x + 2]]], e = colours[s[sourceX[x + 3]]];
+    d[x] = a;
+    d[x + 1] = b;
+    d[x + 2] = c;
+    d[x + 3] = e;
+  }
+  for (; x < width; ++x) d[x] = colours[s[sourceX[x]]];
+}
+}  // namespace
+
 
 void PaletteToArgb(const plat::PaletteEntry* palette, uint32_t out[256]) {
   for (int i = 0; i < 256; ++i) {
@@ -15,7 +47,7 @@ void ConvertRows(const uint8_t* picture, int pitch, int width, int first, int la
   for (int y = first; y < last; ++y) {
     const uint8_t* s = picture + static_cast<size_t>(y) * pitch;
     auto* d = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * outPitch);
-    for (int x = 0; x < width; ++x) d[x] = colours[s[x]];
+    ConvertRow(s, d, width, colours);
   }
 }
 
@@ -40,8 +72,7 @@ RowSpan ScaleRows(const uint8_t* picture, int width, int height, int first, int 
       continue;
     }
     const uint8_t* s = picture + static_cast<size_t>(sy) * width;
-    auto* d = reinterpret_cast<uint32_t*>(row);
-    for (int x = 0; x < boxW; ++x) d[x] = colours[s[sourceX[x]]];
+    ConvertMappedRow(s, sourceX, reinterpret_cast<uint32_t*>(row), boxW, colours);
     lastSource = sy;
   }
   return rows;
