@@ -68,7 +68,18 @@ std::vector<double> TailPeaks(const std::vector<double>& w) {
 
 double TailAt(const std::vector<double>& tail, size_t t) { return t < tail.size() ? tail[t] : 0.0; }
 
-enum Group { kCursor, kHit, kOk, kShotRed, kShotBlue, kShotGreen, kScream, kLastScream, kCountdown };
+// The groups in the order of the sound table.
+enum Group {
+  kCursor,
+  kHit,
+  kOk,
+  kShotRed,
+  kShotBlue,
+  kShotGreen,
+  kScream,
+  kLastScream,
+  kCountdown
+};
 
 class SoundHeadroom : public ::testing::Test {
  protected:
@@ -133,7 +144,8 @@ TEST_F(SoundHeadroom, TheDuelsOpeningStaysBelowFullScale) {
 TEST(SoundMix, WholeMatchesOfBothModesNeverReachFullScale) {
   TempDir dir;
   const std::string wav = dir.File("mix.wav");
-  runner::RunResult run = runner::RunHeadless("", {"--random", "7", "--frames", "20000", "--mix", wav});
+  runner::RunResult run =
+      runner::RunHeadless("", {"--random", "7", "--frames", "20000", "--mix", wav});
   ASSERT_EQ(run.status, 0) << run.errors;
 
   // Matches that ran to their end: the mode went back to the title.
@@ -145,9 +157,11 @@ TEST(SoundMix, WholeMatchesOfBothModesNeverReachFullScale) {
     if (mode == 0 && lastMode != 0) ++matchesEnded[lastMode];
     lastMode = mode;
     const std::vector<std::string> plays = runner::JsonStrings(line, "sounds");
-    if (std::count(plays.begin(), plays.end(), "sndHit:0") + std::count(plays.begin(), plays.end(), "sndHit:1") >= 2)
-      ++doubleHits;
-    for (const char* shot : {"sndShotRed", "sndShotBlue", "sndShotGreen"}) duels += runner::Played(line, shot);
+    const auto hits = std::count_if(plays.begin(), plays.end(),
+                                    [](const std::string& p) { return p.rfind("sndHit:", 0) == 0; });
+    if (hits >= 2) ++doubleHits;  // both voices at once: a CPU take
+    for (const char* shot : {"sndShotRed", "sndShotBlue", "sndShotGreen"})
+      duels += runner::Played(line, shot);
   }
   EXPECT_GE(matchesEnded[1], 1);
   EXPECT_GE(matchesEnded[2], 1);
