@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/faults.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/mix_file.h"
 #include "platform/headless/script.h"
 #include "platform/headless/sound_log.h"
 #include "platform/headless/state_line.h"
@@ -45,6 +46,7 @@ struct Options {
   int joysticks = 0;
   std::string state;
   std::string dump;
+  std::string mix;
   FrameSet dumpFrames;
   bool dumpFramesGiven = false;
   FrameSet lose;
@@ -139,7 +141,7 @@ void Usage(FILE* to) {
   std::fprintf(to,
                "usage: torvane-headless [--frames N] [--script FILE | --random SEED]\n"
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
-               "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K]\n"
+               "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K] [--mix WAV]\n"
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--fail WHAT]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks\n");
@@ -167,6 +169,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--joysticks") ok = ToLong(value, 0, 16, &n), o->joysticks = static_cast<int>(n);
     else if (name == "--state") o->state = value;
     else if (name == "--dump") o->dump = value;
+    else if (name == "--mix") o->mix = value;
     else if (name == "--dump-frames") ok = ParseFrameSet(value, &o->dumpFrames), o->dumpFramesGiven = true;
     else if (name == "--lose-surfaces") ok = ParseFrameSet(value, &o->lose);
     else if (name == "--random") ok = ToLong(value, 0, 2000000000, &n), o->random = true, o->seed = static_cast<uint64_t>(n);
@@ -246,6 +249,7 @@ void AfterPresent(int frame) {
     const std::string line = StateLine(frame, sounds, traces);
     std::fwrite(line.data(), 1, line.size(), run.state);
   }
+  if (!run.opt.mix.empty()) MixFileFrame();
   if (!run.opt.dump.empty() && run.opt.dumpFrames.Has(frame)) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
@@ -277,6 +281,13 @@ int RunnerMain(int argc, char** argv) {
       return 2;
     }
   }
+  if (!run.opt.mix.empty()) {
+    std::string why;
+    if (!MixFileOpen(run.opt.mix, &why)) {
+      std::fprintf(stderr, "torvane-headless: %s\n", why.c_str());
+      return 2;
+    }
+  }
   Reset(run.opt.startMs);
   SetRefresh(run.opt.refresh);
   SetModes(run.opt.modes);
@@ -288,6 +299,7 @@ int RunnerMain(int argc, char** argv) {
   char noArguments[] = "";
   const int status = WinMain(nullptr, nullptr, noArguments, 0);
   if (run.state) std::fclose(run.state);
+  MixFileClose();
   return status;
 }
 
