@@ -3,7 +3,7 @@
 #include "draw/draw.h"
 #include "game/game.h"
 #include "input/input.h"
-#include "platform/clock.h"
+#include "session/inputs.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -93,12 +93,12 @@ namespace {
 // One second past the clock's current value. Unsigned arithmetic wraps where
 // the signed sum would overflow after 24.8 days of uptime.
 int32_t OneSecondFromNow() {
-  return static_cast<int32_t>(static_cast<uint32_t>(plat::ClockMs()) + 1000u);
+  return static_cast<int32_t>(static_cast<uint32_t>(FrameClock()) + 1000u);
 }
 // Deadline reached, judged by the wrapping difference (as the frame pacing
 // does), so the countdown keeps running when the clock passes 2^31.
 bool SecondPassed() {
-  const uint32_t now = static_cast<uint32_t>(plat::ClockMs());
+  const uint32_t now = static_cast<uint32_t>(FrameClock());
   return static_cast<int32_t>(now - static_cast<uint32_t>(nextSecond)) >= 0;
 }
 }  // namespace

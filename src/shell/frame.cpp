@@ -1,32 +1,20 @@
 // One frame: pace, restore, read the pads, clear, run the mode, upload the
-// fading palette entries, present.
+// fading palette entries, present. The steps after the pacing also run on
+// their own, unseen and unheard, when a session runs frames again.
 #include "display/display.h"
 #include "draw/draw.h"
 #include "game/game.h"
 #include "input/input.h"
 #include "platform/clock.h"
+#include "session/inputs.h"
+#include "session/session.h"
+#include "sound/sound.h"
 #include "shell/shell.h"
 
 FramePaceState framePace = {false, 0};
 
 namespace {
 constexpr int kFramesPerSecond = 85;
-
-void ReadPads() {
-  if (keyConfig.useConfig != 0) {
-    PadReadConfigured(pads, nPlayMode == 2 ? 2 : 1);
-  } else if (nPlayMode == 2) {
-    if (PadCountJoysticks() == 2) {
-      PadReadFixed(&pads[0], 0, 1);
-      PadReadFixed(&pads[1], 1, 1);
-    } else {
-      PadReadFixed(&pads[0], 0, 2);
-      PadReadFixed(&pads[1], 0, 1);
-    }
-  } else {
-    PadReadFixed(&pads[0], 0, 3);
-  }
-}
 
 bool RunMode() {
   if (nPlayMode == 0) return TitleFrame();
@@ -63,11 +51,25 @@ bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
   plat::FrameBegins();
+  SessionBeforeFrame();
+  if (!GameStep(true)) return false;
+  return SessionAfterFrame();
+}
+
+bool GameStep(bool show) {
   if (!DDRestoreLost()) return false;
-  ReadPads();
+  InputFrameBegin();
+  FrameReadPads();
   DDFillRect(sheetBack, 0, 0, 320, 240, 0);
   if (!RunMode()) return false;
   if (bPalAnim && lpDDPalette) lpDDPalette->SetEntries(0, 16, palWork.entry);
-  Present();
+  if (show) Present();
   return true;
+}
+
+bool GameStepUnseen() {
+  bSoundHeld = 1;
+  const bool ok = GameStep(false);
+  bSoundHeld = 0;
+  return ok;
 }

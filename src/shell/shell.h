@@ -37,6 +37,12 @@ extern FramePaceState framePace;
 int WinMain(void* hInstance, void* hPrevInstance, char* cmdLine, int nCmdShow);
 bool GameInit(plat::Window* hWnd);
 bool GameFrame();
+// GameFrame without the pacing: restore, read the pads, clear, run the mode,
+// upload the fading palette, and present only when `show` is set.
+bool GameStep(bool show);
+// A step drawn into the back buffer only, with every sound held back: how a
+// session runs frames again after loading an earlier state.
+bool GameStepUnseen();
 void GameExit(plat::Window* hWnd);
 bool FramePace(int fps);
 intptr_t WndProc(plat::Window* hWnd, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -7,6 +7,8 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "session/random.h"
+#include "session/session.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -57,12 +59,13 @@ bool OpenSound(plat::Window* hWnd) {
 
 bool GameInit(plat::Window* hWnd) {
   plat::TimeBeginPeriod(1);
-  std::srand(plat::TimeGetTime());
+  RandomSeed(plat::TimeGetTime());
   Setting setting{0};
   if (!ReadSetting(&setting)) {
     setting.nScreenType = 0;
     plat::SetLastFileError("");  // the setting file is optional
   }
+  setting.nScreenType = SessionDisplaySetting(setting.nScreenType);
   if (setting.nScreenType != 0) displayModes[0].width = 319;
   if (!DDSetScreen(hWnd, displayModes, 0, 1)) return false;
   if (!LoadFontAndPalette()) return false;
@@ -83,6 +86,7 @@ bool GameInit(plat::Window* hWnd) {
 }
 
 void GameExit(plat::Window*) {
+  SessionEnd();
   plat::TimeEndPeriod(1);
   DSReleaseAll();
   DDReleaseAll();

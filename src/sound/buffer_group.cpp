@@ -73,10 +73,12 @@ int DSSetBufferGroupVolume(BufferGroup& group, int voice, int volume) {
 void DSPlayBufferGroup(BufferGroup& group, uint32_t flags) {
   // A group that was never made has no voice to play.
   if (!lpDS || !group.voices || group.count <= 0) return;
-  plat::SoundBuffer* voice = group.voices[group.next];
-  voice->Stop();
-  voice->SetCurrentPosition(0);
-  voice->Play(0, 0, flags);
+  if (!bSoundHeld) {
+    plat::SoundBuffer* voice = group.voices[group.next];
+    voice->Stop();
+    voice->SetCurrentPosition(0);
+    voice->Play(0, 0, flags);
+  }
   if (++group.next >= group.count) group.next = 0;
 }
 

@@ -51,6 +51,10 @@ extern const SoundEntry soundTable[9];
 // The groups' names as the game knows them ("sndCursor" ... "sndCountdown").
 extern const char* const soundGroupNames[9];
 extern BufferGroup sndGroups[9];
+// While set, playing a group plays nothing but still takes its voice's turn:
+// frames run again by a session are not heard twice, and the turns come out
+// as they did the first time.
+extern uint8_t bSoundHeld;
 inline BufferGroup& sndCursor = sndGroups[0];
 inline BufferGroup& sndHit = sndGroups[1];
 inline BufferGroup& sndOK = sndGroups[2];

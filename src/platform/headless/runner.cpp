@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -17,6 +18,9 @@
 #include "platform/headless/sound_log.h"
 #include "platform/headless/state_line.h"
 #include "platform/window.h"
+#include "session/inputs.h"
+#include "session/session.h"
+#include "session/state.h"
 #include "shell/shell.h"
 
 namespace headless {
@@ -54,7 +58,17 @@ struct Options {
   uint32_t deactivateMs = 0;
   bool random = false;
   uint64_t seed = 0;
+  int syncTest = 0;
+  std::string replay;
+  std::string record;
   bool help = false;
+};
+
+// One frame the sync test may run again: the state before it and what it read.
+struct PastFrame {
+  int frame;
+  GameState before;
+  FrameInput input;
 };
 
 struct Run {
@@ -63,6 +77,7 @@ struct Run {
   RandomInput random;
   std::set<int> held;
   FILE* state = nullptr;
+  std::deque<PastFrame> past;  // the sync test's last frames, oldest first
 };
 Run run;
 
@@ -133,6 +148,7 @@ bool ParseFault(const std::string& what) {
   else if (at("surface:")) f.surfaceCreateAt = static_cast<int>(n);
   else if (at("palette:")) f.paletteCreateAt = static_cast<int>(n);
   else if (at("soundbuffer:")) f.soundBufferAt = static_cast<int>(n);
+  else if (what.rfind("unsaved:", 0) == 0 && StateHasRecord(what.substr(8))) StateFaultUnsaved(what.substr(8));
   else return false;
   return true;
 }
@@ -142,9 +158,10 @@ void Usage(FILE* to) {
                "usage: torvane-headless [--frames N] [--script FILE | --random SEED]\n"
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K] [--mix WAV]\n"
-               "  [--lose-surfaces LIST] [--deactivate F:MS] [--fail WHAT]\n"
+               "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
+               "  [--replay FILE | --record FILE]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
-               "        sound, soundbuffer:N, soundlock, nojoysticks\n");
+               "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -174,6 +191,9 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--lose-surfaces") ok = ParseFrameSet(value, &o->lose);
     else if (name == "--random") ok = ToLong(value, 0, 2000000000, &n), o->random = true, o->seed = static_cast<uint64_t>(n);
     else if (name == "--fail") ok = ParseFault(value);
+    else if (name == "--replay") o->replay = value;
+    else if (name == "--record") o->record = value;
+    else if (name == "--sync-test") ok = ToLong(value, 1, 1000, &n), o->syncTest = static_cast<int>(n);
     else if (name == "--deactivate") {
       const char* colon = std::strchr(value, ':');
       long f = 0, ms = 0;
@@ -192,6 +212,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
   }
   if (o->random && !o->script.empty()) {
     std::fprintf(stderr, "torvane-headless: --script and --random exclude each other\n");
+    return false;
+  }
+  if (!o->replay.empty() && (o->random || !o->script.empty() || !o->record.empty())) {
+    std::fprintf(stderr, "torvane-headless: --replay excludes --script, --random and --record\n");
     return false;
   }
   if (!o->dumpFramesGiven) o->dumpFrames.all = true;
@@ -231,7 +255,55 @@ void LoseSurfaces() {
   for (plat::Surface* s : display->Surfaces()) s->MarkLost();
 }
 
+[[noreturn]] void SyncFailure(int frame, int from, const std::string& what) {
+  std::fprintf(stderr,
+               "torvane-headless: sync test: frame %d: run again from the state before frame %d, "
+               "%s\n",
+               frame, from, what.c_str());
+  if (run.state) std::fclose(run.state);
+  std::exit(kFailureExitStatus);
+}
+
+// The last frame ran; load the state of K frames back, run those frames again
+// with what they read, unseen and unheard, and the state must come out the same.
+void SyncCheck() {
+  if (run.past.empty()) return;
+  run.past.back().input = InputOfFrame();
+  GameState now;
+  SaveState(&now);
+  const PastFrame& oldest = run.past.front();
+  if (!LoadState(oldest.before)) SyncFailure(run.past.back().frame, oldest.frame, "the saved state was refused");
+  for (const PastFrame& p : run.past) {
+    InputFeed(p.input);
+    const bool ok = GameStepUnseen();
+    const bool exact = InputFedExactly();
+    InputStopFeeding();
+    if (!ok) SyncFailure(p.frame, oldest.frame, "the frame failed");
+    if (!exact) SyncFailure(p.frame, oldest.frame, "the round timer read its clock a different number of times");
+  }
+  GameState again;
+  SaveState(&again);
+  if (again != now) {
+    const std::vector<std::string> names = StateDifferences(now, again);
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    SyncFailure(run.past.back().frame, oldest.frame,
+                (names.size() == 1 ? "the record " + list + " differs" : "the records " + list + " differ"));
+  }
+  LoadState(now);
+}
+
+void SyncRemember(int frame) {
+  if (run.opt.syncTest <= 0) return;
+  SyncCheck();
+  if (static_cast<int>(run.past.size()) == run.opt.syncTest) run.past.pop_front();
+  PastFrame next{frame, {}, {}};
+  SaveState(&next.before);
+  run.past.push_back(std::move(next));
+}
+
 void BeforeFrame(int frame) {
+  SyncRemember(frame);
   if (run.opt.lose.Has(frame) && !run.opt.lose.all) LoseSurfaces();
   if (run.opt.random) {
     ApplyInputs(RandomInputNext(&run.random));
@@ -288,6 +360,16 @@ int RunnerMain(int argc, char** argv) {
       return 2;
     }
   }
+  if (!run.opt.replay.empty()) {
+    std::string error;
+    if (!SessionPlayReplay(run.opt.replay, &error)) {
+      std::fprintf(stderr, "torvane-headless: %s\n", error.c_str());
+      if (run.state) std::fclose(run.state);
+      return kFailureExitStatus;
+    }
+  } else if (!run.opt.record.empty()) {
+    SessionRecordToFile(run.opt.record);
+  }
   Reset(run.opt.startMs);
   SetRefresh(run.opt.refresh);
   SetModes(run.opt.modes);
@@ -300,6 +382,11 @@ int RunnerMain(int argc, char** argv) {
   const int status = WinMain(nullptr, nullptr, noArguments, 0);
   if (run.state) std::fclose(run.state);
   MixFileClose();
+  const ReplayOutcome outcome = SessionReplayOutcome();
+  if (outcome.finished) {
+    std::printf("replay %s: %ld frames, state checksum %08x\n", run.opt.replay.c_str(),
+                outcome.frames, outcome.checksum);
+  }
   return status;
 }
 

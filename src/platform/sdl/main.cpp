@@ -4,16 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/sdl_input.h"
+#include "session/session.h"
 #include "shell/shell.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: torvane [--help]\n"
+    "usage: torvane [--help] [--replay FILE]\n"
     "Plays Torvane from the current folder, which holds bmp/, wave/ and the\n"
     "optional Setting.ini and user_data/CustomKey.dat. Escape quits.\n"
+    "Every match is saved in user_data/replays/ (the newest 50 are kept);\n"
+    "--replay FILE shows one as it was played.\n"
     "Environment: TORVANE_WINDOW=1 plays in a window, TORVANE_TRACE=1 prints\n"
     "every trace line, SDL_VIDEODRIVER chooses SDL's video driver.\n";
 
@@ -30,11 +34,25 @@ bool NoDisplayFound() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* replay = nullptr;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc && !replay) {
+      replay = argv[++i];
+      continue;
+    }
     const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
     std::fputs(kUsage, help ? stdout : stderr);
-    if (!help) std::fprintf(stderr, "torvane: unknown argument %s\n", argv[i]);
+    if (!help) std::fprintf(stderr, "torvane: unknown or incomplete argument %s\n", argv[i]);
     return help ? 0 : 2;
+  }
+  if (replay) {
+    std::string error;
+    if (!SessionPlayReplay(replay, &error)) {
+      std::fprintf(stderr, "torvane: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    SessionRecordToFolder("user_data/replays");
   }
   // Losing focus pauses the game; the window stays where it is.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -56,5 +74,10 @@ int main(int argc, char** argv) {
   const int status = WinMain(nullptr, nullptr, noArguments, 0);
   SdlInputShutdown();
   SDL_Quit();
+  const ReplayOutcome outcome = SessionReplayOutcome();
+  if (outcome.finished) {
+    std::printf("replay %s: %ld frames, state checksum %08x\n", replay, outcome.frames,
+                outcome.checksum);
+  }
   return status;
 }

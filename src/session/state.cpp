@@ -1,0 +1,296 @@
+// The list of the game's mutable records and what it takes to save, load and
+// compare them. Sheets are not in it: they follow from the modes' phases.
+#include "session/state.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "display/display.h"
+#include "draw/draw.h"
+#include "game/game.h"
+#include "input/input.h"
+#include "session/random.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+// A record is plain bytes at an address, or a pair of functions for what
+// holds pointers or lives outside the game's globals.
+struct StateRecord {
+  const char* name;
+  void* data;
+  size_t size;
+  void (*save)(uint8_t* out);
+  void (*load)(const uint8_t* in);
+};
+
+// The animation's sequence table is a pointer; saved as 0 (none) or 1.
+constexpr size_t kSequencesAt = offsetof(Player, anim) + offsetof(AnimState, sequences);
+
+void SavePlayers(uint8_t* out) {
+  std::memcpy(out, players, sizeof players);
+  for (int i = 0; i < 2; ++i) {
+    const uint64_t table = players[i].anim.sequences ? 1 : 0;
+    std::memcpy(out + i * sizeof(Player) + kSequencesAt, &table, sizeof table);
+  }
+}
+
+void LoadPlayers(const uint8_t* in) {
+  std::memcpy(players, in, sizeof players);
+  for (int i = 0; i < 2; ++i) {
+    uint64_t table = 0;
+    std::memcpy(&table, in + i * sizeof(Player) + kSequencesAt, sizeof table);
+    players[i].anim.sequences = table ? charaSequences : nullptr;
+  }
+}
+
+// What the palette object shows of the fading entries: a fade's last step
+// leaves palWork ahead of it.
+constexpr int kFadeEntries = 16;
+constexpr size_t kShownSize = sizeof(plat::PaletteEntry) * kFadeEntries;
+
+void SaveShown(uint8_t* out) {
+  plat::PaletteEntry shown[kFadeEntries] = {};
+  if (lpDDPalette) lpDDPalette->GetEntries(0, kFadeEntries, shown);
+  std::memcpy(out, shown, kShownSize);
+}
+
+void LoadShown(const uint8_t* in) {
+  plat::PaletteEntry shown[kFadeEntries];
+  std::memcpy(shown, in, kShownSize);
+  if (lpDDPalette) lpDDPalette->SetEntries(0, kFadeEntries, shown);
+}
+
+// Which voice of each sound group plays next.
+constexpr size_t kTurnsSize = sizeof(int32_t) * 9;
+
+void SaveTurns(uint8_t* out) {
+  for (int i = 0; i < 9; ++i) std::memcpy(out + i * sizeof(int32_t), &sndGroups[i].next, sizeof(int32_t));
+}
+
+void LoadTurns(const uint8_t* in) {
+  for (int i = 0; i < 9; ++i) {
+    int32_t next = 0;
+    std::memcpy(&next, in + i * sizeof(int32_t), sizeof next);
+    // A group that was never made (no sound device) has no voice to turn to.
+    sndGroups[i].next = next < sndGroups[i].count ? next : 0;
+  }
+}
+
+void SaveRandom(uint8_t* out) { RandomSave(out); }
+void LoadRandom(const uint8_t* in) { RandomLoad(in); }
+
+#define STATE_GLOBAL(g) {#g, &(g), sizeof(g), nullptr, nullptr}
+
+const StateRecord stateRecords[] = {
+    STATE_GLOBAL(nPlayMode),
+    STATE_GLOBAL(bPalAnim),
+    STATE_GLOBAL(titlePhase),
+    STATE_GLOBAL(titleState),
+    STATE_GLOBAL(titleCursor),
+    STATE_GLOBAL(matchPhase),
+    STATE_GLOBAL(matchState),
+    STATE_GLOBAL(stateFrames),
+    STATE_GLOBAL(ringAngle),
+    STATE_GLOBAL(timeLeft),
+    STATE_GLOBAL(winner),
+    STATE_GLOBAL(redeal),
+    STATE_GLOBAL(nextSecond),
+    STATE_GLOBAL(nextSecondArmed),
+    STATE_GLOBAL(duelStep),
+    STATE_GLOBAL(duelFrames),
+    STATE_GLOBAL(resultStep),
+    STATE_GLOBAL(bannerShift),
+    STATE_GLOBAL(ringBalls),
+    {"players", nullptr, sizeof players, SavePlayers, LoadPlayers},
+    STATE_GLOBAL(pads),
+    STATE_GLOBAL(palWork),
+    STATE_GLOBAL(palBase),
+    {"paletteShown", nullptr, kShownSize, SaveShown, LoadShown},
+    STATE_GLOBAL(fadeOutAngle),
+    STATE_GLOBAL(fadeInAngle),
+    {"soundTurns", nullptr, kTurnsSize, SaveTurns, LoadTurns},
+    {"random", nullptr, kRandomStateSize, SaveRandom, LoadRandom},
+};
+
+#undef STATE_GLOBAL
+
+std::string unsavedRecord;
+
+size_t TotalSize() {
+  size_t total = 0;
+  for (const StateRecord& r : stateRecords) total += r.size;
+  return total;
+}
+
+// Where a named record sits in a saved state; false when there is none.
+bool FindRecord(const char* name, size_t* at, size_t* size) {
+  size_t offset = 0;
+  for (const StateRecord& r : stateRecords) {
+    if (std::strcmp(r.name, name) == 0) {
+      *at = offset;
+      *size = r.size;
+      return true;
+    }
+    offset += r.size;
+  }
+  return false;
+}
+
+template <typename T>
+T Read(const GameState& state, const char* name, size_t index = 0) {
+  size_t at = 0, size = 0;
+  T value{};
+  if (FindRecord(name, &at, &size) && (index + 1) * sizeof(T) <= size) {
+    std::memcpy(&value, state.data() + at + index * sizeof(T), sizeof(T));
+  }
+  return value;
+}
+
+bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+
+bool BallValid(const Ball& ball) { return InRange(ball.colour, 0, 3); }
+
+// The last step each of the figures' sequences can rest on: standing loops
+// back before its marker is ever kept; a take and a wind-up rest on their end.
+constexpr int32_t kLastStep[3] = {0, 2, 2};
+
+bool PlayerValid(const Player& p) {
+  if (!InRange(p.anim.sequence, 0, 2)) return false;
+  if (!InRange(p.anim.step, 0, kLastStep[p.anim.sequence])) return false;
+  if (!InRange(p.stackCount, 0, 3) || !InRange(p.stackColour, 0, 3)) return false;
+  if (!InRange(p.reachBall, -1, 7) || !InRange(p.side, 0, 2)) return false;
+  for (const Ball& ball : p.stack) {
+    if (!BallValid(ball)) return false;
+  }
+  return true;
+}
+
+bool RandomValid(const GameState& state) {
+  size_t at = 0, size = 0;
+  if (!FindRecord("random", &at, &size)) return false;
+  uint32_t position = 0;
+  std::memcpy(&position, state.data() + at, sizeof position);
+  return position % 5 == 3 && position / 5 < 31;
+}
+
+// Each mode's sheets are held from its load frame to its unload frame.
+void SheetsFollowPhases() {
+  const bool title = nPlayMode == 0 && titlePhase != 0;
+  const bool match = (nPlayMode == 1 || nPlayMode == 2) && matchPhase != 0;
+  const bool wanted[7] = {true, match, match, title || match, title, match, match};
+  for (int row = 1; row < 7; ++row) {
+    Sheet& sheet = sheets[row];
+    if (!wanted[row]) {
+      DDReleaseSheet(sheet);
+    } else if (!sheet.surface) {
+      const SheetSpec& entry = sheetTable[row];
+      DDLoadSheet(sheet, entry.fileName, entry.colourKey, 8, entry.systemMemory);
+    }
+  }
+}
+
+}  // namespace
+
+size_t StateSize() { return TotalSize(); }
+
+void SaveState(GameState* out) {
+  out->assign(TotalSize(), 0);
+  uint8_t* at = out->data();
+  for (const StateRecord& r : stateRecords) {
+    if (r.save) {
+      r.save(at);
+    } else {
+      std::memcpy(at, r.data, r.size);
+    }
+    at += r.size;
+  }
+}
+
+bool LoadState(const GameState& state) {
+  if (!StateCheck(state).empty()) return false;
+  const uint8_t* at = state.data();
+  for (const StateRecord& r : stateRecords) {
+    if (unsavedRecord != r.name) {
+      if (r.load) {
+        r.load(at);
+      } else {
+        std::memcpy(r.data, at, r.size);
+      }
+    }
+    at += r.size;
+  }
+  SheetsFollowPhases();
+  return true;
+}
+
+uint32_t StateChecksumOf(const GameState& state) {
+  uint32_t hash = 2166136261u;
+  for (uint8_t byte : state) {
+    hash ^= byte;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+uint32_t StateChecksum() {
+  GameState state;
+  SaveState(&state);
+  return StateChecksumOf(state);
+}
+
+std::vector<std::string> StateDifferences(const GameState& a, const GameState& b) {
+  if (a.size() != TotalSize() || b.size() != TotalSize()) return {"(state size)"};
+  std::vector<std::string> names;
+  size_t at = 0;
+  for (const StateRecord& r : stateRecords) {
+    if (std::memcmp(a.data() + at, b.data() + at, r.size) != 0) names.emplace_back(r.name);
+    at += r.size;
+  }
+  return names;
+}
+
+std::string StateFirstDifference(const GameState& a, const GameState& b) {
+  const std::vector<std::string> names = StateDifferences(a, b);
+  return names.empty() ? "" : names.front();
+}
+
+std::string StateCheck(const GameState& state) {
+  if (state.size() != TotalSize()) return "(state size)";
+  if (Read<uint32_t>(state, "nPlayMode") > 2) return "nPlayMode";
+  if (!InRange(Read<int32_t>(state, "titlePhase"), -1, 1)) return "titlePhase";
+  if (!InRange(Read<int32_t>(state, "titleState"), 0, 2)) return "titleState";
+  if (!InRange(Read<int32_t>(state, "matchPhase"), -1, 1)) return "matchPhase";
+  if (!InRange(Read<int32_t>(state, "matchState"), 0, 6)) return "matchState";
+  for (size_t i = 0; i < 8; ++i) {
+    if (!BallValid(Read<Ball>(state, "ringBalls", i))) return "ringBalls";
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    if (!PlayerValid(Read<Player>(state, "players", i))) return "players";
+  }
+  for (size_t i = 0; i < 9; ++i) {
+    if (!InRange(Read<int32_t>(state, "soundTurns", i), 0, soundTable[i].voices - 1)) return "soundTurns";
+  }
+  if (!RandomValid(state)) return "random";
+  return "";
+}
+
+bool StateAtMatchLoad(const GameState& state) {
+  if (state.size() != TotalSize()) return false;
+  const uint32_t mode = Read<uint32_t>(state, "nPlayMode");
+  return (mode == 1 || mode == 2) && Read<int32_t>(state, "matchPhase") == 0;
+}
+
+std::vector<std::string> StateRecordNames() {
+  std::vector<std::string> names;
+  for (const StateRecord& r : stateRecords) names.emplace_back(r.name);
+  return names;
+}
+
+void StateFaultUnsaved(const std::string& recordName) { unsavedRecord = recordName; }
+
+bool StateHasRecord(const std::string& recordName) {
+  size_t at = 0, size = 0;
+  return FindRecord(recordName.c_str(), &at, &size);
+}

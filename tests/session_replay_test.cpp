@@ -1,0 +1,227 @@
+// Replays through the runner: a recorded match plays back to the same state
+// lines and pictures, and every kind of bad file is refused by name, frame
+// and reason with status 1.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "session/session.h"
+#include "support/runner.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using runner::RunHeadless;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// A state line without its frame number and traces: what a replay repeats.
+std::string WithoutFrameAndTraces(const std::string& line) {
+  const size_t comma = line.find(',');
+  const size_t traces = line.rfind(",\"traces\":");
+  return line.substr(comma, traces - comma);
+}
+
+// The first frame of the first match: the frame after the title hands over.
+int MatchLoadFrame(const runner::RunResult& run) {
+  for (size_t f = 0; f < run.lines.size(); ++f) {
+    if (runner::JsonInt(run.lines[f], "mode") != 0) return static_cast<int>(f) + 1;
+  }
+  return -1;
+}
+
+struct Recorded {
+  runner::RunResult live;
+  std::string file;
+};
+
+Recorded Record(const TempDir& dir, const std::string& name, const std::string& script,
+                std::vector<std::string> args, const std::string& dumpFrames) {
+  Recorded r;
+  r.file = dir.File(name);
+  args.insert(args.end(), {"--record", r.file});
+  r.live = RunHeadless(script, args, dumpFrames);
+  return r;
+}
+
+TEST(Replay, PlaysBackTheMatchToTheSameStateLinesAndPictures) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::string> args;
+  } cases[] = {
+      // A whole one-player match, and a two-player one cut short by the frame limit.
+      {"one player", "", {"--random", "7", "--frames", "6100"}},
+      {"two players", "0\n45 DOWN\n47\n50 Z\n52\n200 Z J0B1\n203\n260 X J0X=0\n290\n",
+       {"--joysticks", "1", "--frames", "3000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Recorded rec = Record(dir, std::string(c.name) + ".replay", c.script, c.args, "every:50");
+    ASSERT_EQ(rec.live.status, 0) << rec.live.errors;
+    const int load = MatchLoadFrame(rec.live);
+    ASSERT_GT(load, 0);
+    std::string dumps;
+    for (const auto& [frame, picture] : rec.live.pictures) {
+      if (frame >= load) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame - load);
+    }
+    const runner::RunResult back = RunHeadless("", {"--replay", rec.file}, dumps);
+    ASSERT_EQ(back.status, 0) << back.errors;
+    ASSERT_GT(back.lines.size(), 1000u);
+    ASSERT_LE(load + back.lines.size(), rec.live.lines.size());
+    for (size_t f = 0; f < back.lines.size(); ++f) {
+      ASSERT_EQ(WithoutFrameAndTraces(back.lines[f]), WithoutFrameAndTraces(rec.live.lines[load + f]))
+          << "replay frame " << f;
+    }
+    int compared = 0;
+    for (const auto& [frame, picture] : rec.live.pictures) {
+      const auto it = back.pictures.find(frame - load);
+      if (frame < load || it == back.pictures.end()) continue;
+      EXPECT_EQ(it->second, picture) << "live frame " << frame;
+      ++compared;
+    }
+    EXPECT_GT(compared, 20);
+  }
+}
+
+TEST(Replay, AMatchCutShortIsSavedUpToItsLastFrame) {
+  TempDir dir;
+  // --frames ends the run like Escape, in the middle of the first round.
+  const Recorded rec = Record(dir, "cut.replay", "", {"--random", "7", "--frames", "900"}, "");
+  ASSERT_EQ(rec.live.status, 0);
+  const runner::RunResult back = RunHeadless("", {"--replay", rec.file}, "");
+  ASSERT_EQ(back.status, 0) << back.errors;
+  EXPECT_EQ(back.lines.size(), 900u - MatchLoadFrame(rec.live));
+  EXPECT_EQ(WithoutFrameAndTraces(back.lines.back()), WithoutFrameAndTraces(rec.live.lines.back()));
+}
+
+TEST(Replay, AnUnwritableRecordingIsReportedOnceAndTheGamePlaysOn) {
+  const runner::RunResult run =
+      RunHeadless("", {"--random", "7", "--frames", "6100", "--record", "/proc/no/such/folder/x.replay"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  int reported = 0;
+  for (const std::string& line : run.lines) {
+    for (const std::string& trace : runner::JsonStrings(line, "traces")) {
+      if (trace.find("replay not saved: /proc/no/such/folder/x.replay.part") == 0) ++reported;
+    }
+  }
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(run.lines.size(), 6100u);
+}
+
+// Where the frames begin: after the header (mark 8, format 2, the version,
+// display setting 4, state size 4, the state, its checksum 4).
+size_t FramesStart(const std::string& file) {
+  const size_t version = static_cast<uint8_t>(file[10]);
+  uint32_t stateSize = 0;
+  std::memcpy(&stateSize, file.data() + 11 + version + 4, 4);
+  return 11 + version + 8 + stateSize + 4;
+}
+
+// Where frame record n begins: a tag, two pads of three bytes, the count of
+// clock reads and that many variable-length deltas.
+size_t FrameAt(const std::string& file, int n) {
+  size_t at = FramesStart(file);
+  for (int f = 0; f < n && at < file.size(); ++f) {
+    while (file[at] == 'C') at += 5;
+    const int reads = static_cast<uint8_t>(file[at + 7]);
+    at += 8;
+    for (int r = 0; r < reads; ++r) {
+      while (static_cast<uint8_t>(file[at]) & 0x80) ++at;
+      ++at;
+    }
+  }
+  while (file[at] == 'C') at += 5;
+  return at;
+}
+
+TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
+  TempDir dir;
+  const Recorded rec = Record(dir, "good.replay", "", {"--random", "7", "--frames", "900"}, "");
+  ASSERT_EQ(rec.live.status, 0);
+  const std::string good = ReadFile(rec.file);
+  const size_t frames = FramesStart(good);
+  ASSERT_EQ(good[frames], 'F');
+  auto with = [&](size_t at, char byte) {
+    std::string bad = good;
+    bad[at] = byte;
+    return bad;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"empty", "", "not a replay file"},
+      {"text", "this is not a replay at all\n", "not a replay file"},
+      {"header cut", good.substr(0, 12), ": truncated: the file ends in its header"},
+      {"state cut", good.substr(0, frames - 100), ": truncated: the file ends in the saved state"},
+      {"frames cut", good.substr(0, frames + 43), ": frame 5: truncated: the file ends inside the frame"},
+      {"no end mark", good.substr(0, good.size() - 5), ": truncated: the file ends before its end mark"},
+      {"newer format", with(8, 2), "made by a newer version of the game (replay format 2; this one reads format 1)"},
+      {"state changed", with(frames - 30, 0x55), ": corrupt: the saved state does not match its checksum"},
+      {"unknown record", with(frames + 8 * 3, 'Z'), ": frame 3: corrupt: unknown record 0x5a"},
+      {"pad out of range", with(frames + 1, 16), ": frame 0: corrupt: a pad value is out of range"},
+      {"after the end", good + "x", ": corrupt: data follows the end mark"},
+      // A take in the first round that the match never saw: the state leaves
+      // the recording's path, found at the next checksum after 255 frames.
+      {"diverging", with(FrameAt(good, 230) + 2, 1),
+       ": frame 254: the game's state differs from the recording (checksum "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(std::string(c.name) + ".replay");
+    dir.Write(std::string(c.name) + ".replay", c.bytes);
+    const runner::RunResult run = RunHeadless("", {"--replay", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(path + ":"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
+  const runner::RunResult missing = RunHeadless("", {"--replay", dir.File("missing.replay")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.errors.find(dir.File("missing.replay") + ": cannot be read"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplayFolder, KeepsTheNewestFiftyAndNothingElseIsTouched) {
+  TempDir dir;
+  std::vector<std::string> names;
+  for (int day = 1; day <= 28; ++day) {
+    for (int hour : {9, 21}) {
+      char name[64];
+      std::snprintf(name, sizeof name, "202612%02d-%02d0000-00.replay", day, hour);
+      names.push_back(name);
+      dir.Write(name, "x");
+    }
+  }
+  // Unfinished recordings and other files are not replays.
+  dir.Write("20260101-000000-00.replay.part", "x");
+  dir.Write("notes.txt", "x");
+  ReplayKeepNewest(dir.Path(), kReplaysKept);
+  int kept = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const bool exists = std::filesystem::exists(dir.File(names[i]));
+    EXPECT_EQ(exists, i >= names.size() - 50) << names[i];
+    kept += exists;
+  }
+  EXPECT_EQ(kept, 50);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("20260101-000000-00.replay.part")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("notes.txt")));
+}
+
+}  // namespace
