@@ -15,7 +15,8 @@ const char kUsage[] =
     "Plays Torvane from the current folder, which holds bmp/, wave/ and the\n"
     "optional Setting.ini and user_data/CustomKey.dat. Escape quits.\n"
     "Environment: TORVANE_WINDOW=1 plays in a window, TORVANE_TRACE=1 prints\n"
-    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver.\n";
+    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver,\n"
+    "TORVANE_PACING_LOG=FILE writes each frame's start time (microseconds).\n";
 
 // Without a display SDL falls back to a driver that shows nothing, and the
 // game would play unseen until killed. Those drivers are fine when asked for
