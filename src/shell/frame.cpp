@@ -62,7 +62,7 @@ bool FramePace(int fps) {
 bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
-  plat::FrameBegins();
+  plat::FrameBegins(framePace.nextTick);
   if (!DDRestoreLost()) return false;
   ReadPads();
   DDFillRect(sheetBack, 0, 0, 320, 240, 0);
