@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <time.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -48,10 +48,18 @@ void ApplyInput(bool withInput) {
   for (int key : held.keys) headless::SetKeyHeld(key, true);
 }
 
+// The thread's processor time: on a shared machine, wall time would count
+// whatever ran while this thread waited for a core.
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 // One frame and its conversion into 32 bits; returns the seconds it took.
 double TimedFrame(std::vector<uint32_t>* out) {
   framePace.nextTick = headless::Now();  // due now: no pacing wait
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = ThreadSeconds();
   GameFrame();
   uint32_t colours[256];
   sdlhost::PaletteToArgb(headless::PicturePalette(), colours);
@@ -59,11 +67,11 @@ double TimedFrame(std::vector<uint32_t>* out) {
   out->resize(static_cast<size_t>(w) * h);
   sdlhost::ConvertRows(headless::Picture().data(), w, w, 0, h, colours,
                        reinterpret_cast<uint8_t*>(out->data()), w * 4);
-  const auto t1 = std::chrono::steady_clock::now();
+  const double t1 = ThreadSeconds();
   // The logs of plays and traces would otherwise grow without end.
   HeadlessTakeSoundPlays();
   TraceTakeNew();
-  return std::chrono::duration<double>(t1 - t0).count();
+  return t1 - t0;
 }
 
 bool TitleIdle() { return nPlayMode == 0; }

@@ -50,7 +50,7 @@ bool FramePace(int fps) {
 bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
-  plat::FrameBegins();
+  plat::FrameBegins(framePace.nextTick);
   SessionBeforeFrame();
   if (!GameStep(true)) return false;
   return SessionAfterFrame();

@@ -27,10 +27,14 @@ int64_t ElapsedMs() { return (NowNs() - startNs) / kNsPerMs; }
 
 // The game paces its frames by asking the counter until enough milliseconds
 // have passed. Asked twice in one millisecond, the counter cannot have moved,
-// so we sleep to the start of the next millisecond instead of letting the
-// game spin a core. An absolute deadline keeps the wake-up on the millisecond
-// boundary however long the call took to get here.
+// so we sleep instead of letting the game spin a core: to the millisecond in
+// which the next frame is due when the game has told us (one wake-up a frame),
+// else to the start of the next millisecond. An absolute deadline keeps the
+// wake-up on the millisecond boundary however long the call took to get here.
+constexpr int32_t kLongestWaitMs = 1000;  // a due time further off is not believed
 int64_t lastAnsweredMs = -1;
+bool dueKnown = false;
+uint32_t dueMs = 0;
 
 void SleepUntilNs(int64_t deadline) {
   timespec t;
@@ -43,7 +47,13 @@ void SleepUntilNs(int64_t deadline) {
 int64_t CounterMs() {
   int64_t ms = ElapsedMs();
   if (ms == lastAnsweredMs) {
-    SleepUntilNs(startNs + (ms + 1) * kNsPerMs);
+    int64_t wake = ms + 1;
+    if (dueKnown) {
+      // A wrapping difference, like the game's own comparison.
+      const int32_t ahead = static_cast<int32_t>(dueMs - static_cast<uint32_t>(ms));
+      if (ahead > 1 && ahead <= kLongestWaitMs) wake = ms + ahead;
+    }
+    SleepUntilNs(startNs + wake * kNsPerMs);
     ms = ElapsedMs();
   }
   lastAnsweredMs = ms;
@@ -73,7 +83,9 @@ uint32_t TimeGetTime() { return static_cast<uint32_t>(CounterMs()); }
 
 int32_t ClockMs() { return static_cast<int32_t>(ElapsedMs()); }
 
-void FrameBegins() {
+void FrameBegins(uint32_t nextDue) {
+  dueKnown = true;
+  dueMs = nextDue;
   if (!pacingLogChecked) OpenPacingLog();
   if (!pacingLog) return;
   std::fprintf(pacingLog, "%lld\n", static_cast<long long>(NowNs() / 1000));

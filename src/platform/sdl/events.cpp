@@ -80,6 +80,15 @@ void PumpEvents() {
   }
 }
 
-void WaitEvents() { SDL_WaitEventTimeout(nullptr, 100); }
+void WaitEvents() {
+  // With a joystick attached SDL cannot block on its events and would poll
+  // them every millisecond; a 10 ms nap answers a returning player just as
+  // well at a tenth of the wake-ups.
+  if (SDL_NumJoysticks() > 0) {
+    SDL_Delay(10);
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, 100);
+}
 
 }  // namespace host

@@ -19,7 +19,8 @@ const char kUsage[] =
     "Every match is saved in user_data/replays/ (the newest 50 are kept);\n"
     "--replay FILE shows one as it was played.\n"
     "Environment: TORVANE_WINDOW=1 plays in a window, TORVANE_TRACE=1 prints\n"
-    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver.\n";
+    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver,\n"
+    "TORVANE_PACING_LOG=FILE writes each frame's start time (microseconds).\n";
 
 // Without a display SDL falls back to a driver that shows nothing, and the
 // game would play unseen until killed. Those drivers are fine when asked for

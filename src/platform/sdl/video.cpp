@@ -84,9 +84,11 @@ void ChooseRenderer() {
     const uint32_t vsync = host::RefreshRate() >= kVsyncRefresh ? SDL_RENDERER_PRESENTVSYNC : 0;
     video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | vsync);
   }
-  if (!video.renderer) {
-    // The window's surface straight to the display server, not through a
-    // hidden renderer of SDL's own.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!video.renderer && driver && std::strcmp(driver, "x11") == 0) {
+    // X has a window surface of its own (shared memory with the server):
+    // take it, not a hidden renderer SDL would otherwise put behind it.
+    // Elsewhere SDL may need that renderer to give a surface at all.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
 }
