@@ -158,10 +158,10 @@ Canvas BuildTitle() {
       if (right) Put(c, 92 + x, 56 + y, right);
     }
   }
-  // The two choices, level with the cursor rows at screen y 168 and 184: the
-  // lower row's cursor reaches the picture's last rows, so the box closes one
-  // row above the edge with a shadow under it, and the text sits two rows
-  // into each 16-row cursor cell.
+  // The two choices, level with the cursor rows at screen y 168 and 184. The
+  // lower row's cursor cell ends on the picture's last row, so the text sits
+  // two rows into each cell and the (twelve rows high) cursor ends three rows
+  // above the edge: the box's bottom rim fits under it, with a shadow below.
   constexpr int kRow0 = 168 - kOriginY;
   constexpr int kRow1 = 184 - kOriginY;
   Panel(c, 8, 125, 144, 33);

@@ -23,9 +23,9 @@ using Wave = std::vector<double>;
 // than full scale:
 // - in play, a CPU take sounds the hit on both its voices at once, a
 //   contestant may fire twice (OK on both voices) and the countdown may beep:
-//   2 x 0.20 + 2 x 0.17 + 0.12 = 0.86;
+//   2 x 0.20 + 2 x 0.17 + 0.17 = 0.91;
 // - the duel opens with two shots, which swell in while what the play left
-//   ringing dies away: 0.90 at the loudest;
+//   ringing dies away: 0.95 at the loudest;
 // - a draw hits both contestants in one frame: 0.40 + 0.40;
 // - on the title, two quick cursor blips (played 5 dB down) and the choice's
 //   hit: 2 x 0.35 x 0.56 + 0.20.
@@ -35,7 +35,7 @@ constexpr double kPeakHit = 0.20;
 constexpr double kPeakOk = 0.17;
 constexpr double kPeakShot = 0.30;
 constexpr double kPeakCry = 0.40;
-constexpr double kPeakCountdown = 0.12;
+constexpr double kPeakCountdown = 0.17;
 
 int Samples(double seconds) { return static_cast<int>(seconds * kRate + 0.5); }
 
