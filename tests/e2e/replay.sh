@@ -93,4 +93,17 @@ convert "$work/dump/frame-$(printf %06d "$last").bmp" -scale 400% "$work/replaye
 differ=$(compare -metric AE "$work/b.png" "$work/replayed.png" null: 2>&1 || true)
 echo "pixels that differ from the live window: $differ"
 [ "$differ" = "0" ] || fail "the replay's last picture is not what the live game showed"
+# The real game plays a replay too, at its own pace, and ends where the runner
+# ends; a file that is not a replay is refused with status 1.
+"$headless" --random 7 --frames 900 --record short.replay >/dev/null
+expected=$("$headless" --replay short.replay)
+shown=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio2.raw" timeout 60 "$game" --replay short.replay) ||
+  fail "the game did not play the replay to its end"
+echo "game: $shown"
+[ "$shown" = "$expected" ] || fail "the game's playback ended elsewhere than the runner's ($expected)"
+echo "not a replay" >bad.replay
+status=0
+"$game" --replay bad.replay 2>"$work/bad.txt" || status=$?
+[ "$status" -eq 1 ] && grep -q "bad.replay: not a replay file" "$work/bad.txt" ||
+  fail "a file that is not a replay was not refused: status $status, $(cat "$work/bad.txt")"
 echo "e2e replay: passed"
