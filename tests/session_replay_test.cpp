@@ -2,6 +2,7 @@
 // lines and pictures, and every kind of bad file is refused by name, frame
 // and reason with status 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -189,9 +190,19 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
     EXPECT_NE(run.errors.find(path + ":"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
   }
-  const runner::RunResult missing = RunHeadless("", {"--replay", dir.File("missing.replay")});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.errors.find(dir.File("missing.replay") + ": cannot be read"), std::string::npos);
+  // Files that cannot be read at all, and ones that are no files: a named pipe
+  // must not keep the runner waiting.
+  mkfifo(dir.File("pipe.replay").c_str(), 0600);
+  const std::pair<std::string, const char*> unreadable[] = {
+      {dir.File("missing.replay"), ": cannot be read (no such file)"},
+      {dir.Path(), ": not a regular file"},
+      {dir.File("pipe.replay"), ": not a regular file"},
+  };
+  for (const auto& [path, message] : unreadable) {
+    const runner::RunResult run = RunHeadless("", {"--replay", path});
+    EXPECT_EQ(run.status, 1) << path;
+    EXPECT_NE(run.errors.find(path + message), std::string::npos) << run.errors;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // zigzag variable-length deltas, so a frame is usually eight bytes.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "session/replay.h"
@@ -195,6 +196,17 @@ bool ReplayParse(const uint8_t* data, size_t size, Replay* out, ReplayError* err
 }
 
 bool ReplayReadFile(const std::string& path, Replay* out, std::string* error) {
+  // Only a regular file: a named pipe would wait forever, a directory reads nothing.
+  std::error_code status;
+  if (!std::filesystem::is_regular_file(path, status)) {
+    *error = path + (std::filesystem::exists(path, status) ? ": not a regular file"
+                                                           : ": cannot be read (no such file)");
+    return false;
+  }
+  if (std::filesystem::file_size(path, status) > kReplayMaxBytes) {
+    *error = path + ": too large to be a replay";
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     *error = path + ": cannot be read";
