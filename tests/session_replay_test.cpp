@@ -65,7 +65,8 @@ TEST(Replay, PlaysBackTheMatchToTheSameStateLinesAndPictures) {
   } cases[] = {
       // A whole one-player match, and a two-player one cut short by the frame limit.
       {"one player", "", {"--random", "7", "--frames", "6100"}},
-      {"two players", "0\n45 DOWN\n47\n50 Z\n52\n200 Z J0B1\n203\n260 X J0X=0\n290\n",
+      {"two players",
+       "0\n45 DOWN\n47\n50 Z\n52\n200 Z J0B1\n203\n260 X J0X=0\n290\n",
        {"--joysticks", "1", "--frames", "3000"}},
   };
   for (const Case& c : cases) {
@@ -83,7 +84,8 @@ TEST(Replay, PlaysBackTheMatchToTheSameStateLinesAndPictures) {
     ASSERT_GT(back.lines.size(), 1000u);
     ASSERT_LE(load + back.lines.size(), rec.live.lines.size());
     for (size_t f = 0; f < back.lines.size(); ++f) {
-      ASSERT_EQ(WithoutFrameAndTraces(back.lines[f]), WithoutFrameAndTraces(rec.live.lines[load + f]))
+      ASSERT_EQ(WithoutFrameAndTraces(back.lines[f]),
+                WithoutFrameAndTraces(rec.live.lines[load + f]))
           << "replay frame " << f;
     }
     int compared = 0;
@@ -109,8 +111,8 @@ TEST(Replay, AMatchCutShortIsSavedUpToItsLastFrame) {
 }
 
 TEST(Replay, AnUnwritableRecordingIsReportedOnceAndTheGamePlaysOn) {
-  const runner::RunResult run =
-      RunHeadless("", {"--random", "7", "--frames", "6100", "--record", "/proc/no/such/folder/x.replay"});
+  const runner::RunResult run = RunHeadless(
+      "", {"--random", "7", "--frames", "6100", "--record", "/proc/no/such/folder/x.replay"});
   EXPECT_EQ(run.status, 0) << run.errors;
   int reported = 0;
   for (const std::string& line : run.lines) {
@@ -169,10 +171,14 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
       {"text", "this is not a replay at all\n", "not a replay file"},
       {"header cut", good.substr(0, 12), ": truncated: the file ends in its header"},
       {"state cut", good.substr(0, frames - 100), ": truncated: the file ends in the saved state"},
-      {"frames cut", good.substr(0, frames + 43), ": frame 5: truncated: the file ends inside the frame"},
-      {"no end mark", good.substr(0, good.size() - 5), ": truncated: the file ends before its end mark"},
-      {"newer format", with(8, 2), "made by a newer version of the game (replay format 2; this one reads format 1)"},
-      {"state changed", with(frames - 30, 0x55), ": corrupt: the saved state does not match its checksum"},
+      {"frames cut", good.substr(0, frames + 43),
+       ": frame 5: truncated: the file ends inside the frame"},
+      {"no end mark", good.substr(0, good.size() - 5),
+       ": truncated: the file ends before its end mark"},
+      {"newer format", with(8, 2),
+       "made by a newer version of the game (replay format 2; this one reads format 1)"},
+      {"state changed", with(frames - 30, 0x55),
+       ": corrupt: the saved state does not match its checksum"},
       {"unknown record", with(frames + 8 * 3, 'Z'), ": frame 3: corrupt: unknown record 0x5a"},
       {"pad out of range", with(frames + 1, 16), ": frame 0: corrupt: a pad value is out of range"},
       {"after the end", good + "x", ": corrupt: data follows the end mark"},

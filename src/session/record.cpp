@@ -24,10 +24,10 @@ constexpr const char* kReplayExtension = ".replay";
 struct Recorder {
   bool enabled = false;
   bool toFolder = false;
-  std::string target;     // the folder, or the one file
-  bool broken = false;    // reported once; nothing more is recorded
-  bool active = false;    // a match is being recorded
-  bool firstDone = false; // one-file recording: the first match is saved
+  std::string target;      // the folder, or the one file
+  bool broken = false;     // reported once; nothing more is recorded
+  bool active = false;     // a match is being recorded
+  bool firstDone = false;  // one-file recording: the first match is saved
   std::string finalPath;
   std::string tempPath;
   FILE* file = nullptr;
@@ -50,7 +50,8 @@ void GiveUp(const std::string& path, const std::string& reason) {
 
 bool Flush() {
   if (recorder.pending.empty()) return true;
-  const size_t wrote = std::fwrite(recorder.pending.data(), 1, recorder.pending.size(), recorder.file);
+  const size_t wrote =
+      std::fwrite(recorder.pending.data(), 1, recorder.pending.size(), recorder.file);
   if (wrote != recorder.pending.size()) {
     GiveUp(recorder.tempPath, std::strerror(errno ? errno : EIO));
     return false;
@@ -127,7 +128,8 @@ void Finish() {
     return;
   }
   const uint32_t checksum = StateChecksum();
-  if (recorder.frames % kReplayChecksumEvery != 0) ReplayEncodeChecksum(&recorder.pending, checksum);
+  if (recorder.frames % kReplayChecksumEvery != 0)
+    ReplayEncodeChecksum(&recorder.pending, checksum);
   ReplayEncodeEnd(&recorder.pending, recorder.frames);
   if (!Flush()) return;
   if (std::fflush(recorder.file) != 0 || fsync(fileno(recorder.file)) != 0) {
