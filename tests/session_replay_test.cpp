@@ -215,7 +215,7 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
 
 namespace {
 
-TEST(ReplayFolder, KeepsTheNewestFiftyAndNothingElseIsTouched) {
+TEST(ReplayFolder, KeepsTheNewestFiftyRecordingsAndNothingElse) {
   TempDir dir;
   std::vector<std::string> names;
   for (int day = 1; day <= 28; ++day) {
@@ -226,9 +226,10 @@ TEST(ReplayFolder, KeepsTheNewestFiftyAndNothingElseIsTouched) {
       dir.Write(name, "x");
     }
   }
-  // Unfinished recordings and other files are not replays.
+  // Unfinished recordings, other files and replays the player named are kept.
   dir.Write("20260101-000000-00.replay.part", "x");
   dir.Write("notes.txt", "x");
+  dir.Write("0-best-match.replay", "x");
   ReplayKeepNewest(dir.Path(), kReplaysKept);
   int kept = 0;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -239,6 +240,7 @@ TEST(ReplayFolder, KeepsTheNewestFiftyAndNothingElseIsTouched) {
   EXPECT_EQ(kept, 50);
   EXPECT_TRUE(std::filesystem::exists(dir.File("20260101-000000-00.replay.part")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("notes.txt")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("0-best-match.replay")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,13 +77,27 @@ std::string NewReplayPath(const std::string& folder) {
   }
 }
 
+// A name the recorder gave: "YYYYMMDD-HHMMSS-NN.replay". Replays the player
+// saved under names of their own are never removed.
+bool RecorderNamed(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  if (path.extension() != kReplayExtension || name.size() != 18 + std::strlen(kReplayExtension)) {
+    return false;
+  }
+  for (size_t i = 0; i < 18; ++i) {
+    const bool dash = i == 8 || i == 15;
+    if (dash ? name[i] != '-' : !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ReplayKeepNewest(const std::string& folder, int keep) {
   std::error_code error;
   std::vector<std::filesystem::path> replays;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().extension() == kReplayExtension) replays.push_back(entry.path());
+    if (RecorderNamed(entry.path())) replays.push_back(entry.path());
   }
   if (keep < 0 || replays.size() <= static_cast<size_t>(keep)) return;
   std::sort(replays.begin(), replays.end());
