@@ -148,7 +148,8 @@ bool ParseFault(const std::string& what) {
   else if (at("surface:")) f.surfaceCreateAt = static_cast<int>(n);
   else if (at("palette:")) f.paletteCreateAt = static_cast<int>(n);
   else if (at("soundbuffer:")) f.soundBufferAt = static_cast<int>(n);
-  else if (what.rfind("unsaved:", 0) == 0 && StateHasRecord(what.substr(8))) StateFaultUnsaved(what.substr(8));
+  else if (what.rfind("unsaved:", 0) == 0 && StateHasRecord(what.substr(8)))
+    StateFaultUnsaved(what.substr(8));
   else return false;
   return true;
 }
@@ -272,14 +273,19 @@ void SyncCheck() {
   GameState now;
   SaveState(&now);
   const PastFrame& oldest = run.past.front();
-  if (!LoadState(oldest.before)) SyncFailure(run.past.back().frame, oldest.frame, "the saved state was refused");
+  if (!LoadState(oldest.before)) {
+    SyncFailure(run.past.back().frame, oldest.frame, "the saved state was refused");
+  }
   for (const PastFrame& p : run.past) {
     InputFeed(p.input);
     const bool ok = GameStepUnseen();
     const bool exact = InputFedExactly();
     InputStopFeeding();
     if (!ok) SyncFailure(p.frame, oldest.frame, "the frame failed");
-    if (!exact) SyncFailure(p.frame, oldest.frame, "the round timer read its clock a different number of times");
+    if (!exact) {
+      SyncFailure(p.frame, oldest.frame,
+                  "the round timer read its clock a different number of times");
+    }
   }
   GameState again;
   SaveState(&again);
@@ -288,7 +294,8 @@ void SyncCheck() {
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
     SyncFailure(run.past.back().frame, oldest.frame,
-                (names.size() == 1 ? "the record " + list + " differs" : "the records " + list + " differ"));
+                names.size() == 1 ? "the record " + list + " differs"
+                                  : "the records " + list + " differ");
   }
   LoadState(now);
 }
