@@ -200,6 +200,11 @@ void RecordAfterFrame() {
   if (nPlayMode == 0) Finish();
 }
 
+bool RecordWanted() {
+  if (recorder.active) return true;
+  return recorder.enabled && !recorder.broken && (recorder.toFolder || !recorder.firstDone);
+}
+
 void RecordEnd() {
   if (recorder.active) Finish();
 }

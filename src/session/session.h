@@ -40,5 +40,7 @@ void SessionEnd();
 void RecordBeforeFrame();
 void RecordAfterFrame();
 void RecordEnd();
+// Whether a match beginning now would be recorded.
+bool RecordWanted();
 // Remembers the display setting for the files' headers; returns it.
 int32_t RecordDisplaySetting(int32_t setting);

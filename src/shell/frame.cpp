@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "session/inputs.h"
+#include "session/online.h"
 #include "session/session.h"
 #include "sound/sound.h"
 #include "shell/shell.h"
@@ -51,10 +52,14 @@ bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
   plat::FrameBegins(framePace.nextTick);
+  if (OnlineActive()) return OnlineFrame();
+  if (OnlineNoticeActive()) return OnlineNoticeFrame();
   SessionBeforeFrame();
   if (!GameStep(true)) return false;
   return SessionAfterFrame();
 }
+
+void GamePresent() { Present(); }
 
 bool GameStep(bool show) {
   if (!DDRestoreLost()) return false;

@@ -43,6 +43,8 @@ bool GameStep(bool show);
 // A step drawn into the back buffer only, with every sound held back: how a
 // session runs frames again after loading an earlier state.
 bool GameStepUnseen();
+// Shows the back buffer as the frame does.
+void GamePresent();
 void GameExit(plat::Window* hWnd);
 bool FramePace(int fps);
 intptr_t WndProc(plat::Window* hWnd, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "session/online.h"
 #include "session/random.h"
 #include "session/session.h"
 #include "shell/shell.h"
@@ -86,6 +87,7 @@ bool GameInit(plat::Window* hWnd) {
 }
 
 void GameExit(plat::Window*) {
+  OnlineClose();
   SessionEnd();
   plat::TimeEndPeriod(1);
   DSReleaseAll();

@@ -1,5 +1,6 @@
 // The entry: window class, window, start-up, and the message loop that runs a
 // frame whenever no message waits and the application is active.
+#include "session/online.h"
 #include "shell/shell.h"
 
 void* hInstMain = nullptr;
@@ -30,7 +31,8 @@ int MessageLoop() {
       plat::DispatchMessage(msg);
       continue;
     }
-    if (!bActive) {
+    // An online game plays on without focus: the other player does.
+    if (!bActive && !OnlineActive()) {
       plat::WaitMessage();
       continue;
     }

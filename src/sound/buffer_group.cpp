@@ -73,7 +73,11 @@ int DSSetBufferGroupVolume(BufferGroup& group, int voice, int volume) {
 void DSPlayBufferGroup(BufferGroup& group, uint32_t flags) {
   // A group that was never made has no voice to play.
   if (!lpDS || !group.voices || group.count <= 0) return;
-  if (!bSoundHeld) {
+  // Held or gated plays are not heard, but the group's turn of voices moves on
+  // as if they were: the turn is part of the game's state.
+  const bool gated = !bSoundHeld && DSPlayGate && &group >= sndGroups && &group < sndGroups + 9 &&
+                     !DSPlayGate(static_cast<int>(&group - sndGroups));
+  if (!bSoundHeld && !gated) {
     plat::SoundBuffer* voice = group.voices[group.next];
     voice->Stop();
     voice->SetCurrentPosition(0);

@@ -55,6 +55,9 @@ extern BufferGroup sndGroups[9];
 // frames run again by a session are not heard twice, and the turns come out
 // as they did the first time.
 extern uint8_t bSoundHeld;
+// When set, asked before each play of one of sndGroups (by its index) whether
+// the play is heard; an online session's frames that run again answer here.
+extern bool (*DSPlayGate)(int group);
 inline BufferGroup& sndCursor = sndGroups[0];
 inline BufferGroup& sndHit = sndGroups[1];
 inline BufferGroup& sndOK = sndGroups[2];

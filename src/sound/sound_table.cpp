@@ -24,3 +24,4 @@ const char* const soundGroupNames[9] = {
 
 BufferGroup sndGroups[9];
 uint8_t bSoundHeld = 0;
+bool (*DSPlayGate)(int group) = nullptr;

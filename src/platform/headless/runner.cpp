@@ -14,6 +14,7 @@
 #include "platform/faults.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/mix_file.h"
+#include "platform/headless/runner_online.h"
 #include "platform/headless/script.h"
 #include "platform/headless/sound_log.h"
 #include "platform/headless/state_line.h"
@@ -59,6 +60,7 @@ struct Options {
   bool random = false;
   uint64_t seed = 0;
   int syncTest = 0;
+  OnlineOptions online;
   std::string replay;
   std::string record;
   bool help = false;
@@ -77,6 +79,9 @@ struct Run {
   RandomInput random;
   std::set<int> held;
   FILE* state = nullptr;
+  // State lines written (or due, without --state). Offline it is the frame's
+  // index; after an online session the lines go on from the confirmed ones.
+  long lines = 0;
   std::deque<PastFrame> past;  // the sync test's last frames, oldest first
 };
 Run run;
@@ -163,6 +168,11 @@ void Usage(FILE* to) {
                "  [--replay FILE | --record FILE]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
+  std::fprintf(to, kOnlineUsage, kNetDefaultPort);
+  std::fprintf(to,
+               "  online, --frames counts confirmed frames and --state writes them only;\n"
+               "  --net-version V says version V in the hello (tests of the refusal);\n"
+               "  --net-cut F sends nothing from frame F on (tests of a silent machine)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -172,6 +182,13 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       o->help = true;
       return true;
     }
+    std::string onlineError;
+    const int online = OnlineParseOption(argc, argv, &i, &o->online, &onlineError);
+    if (online < 0) {
+      std::fprintf(stderr, "torvane-headless: %s\n", onlineError.c_str());
+      return false;
+    }
+    if (online > 0) continue;
     if (i + 1 >= argc) {
       std::fprintf(stderr, "torvane-headless: %s needs a value\n", name.c_str());
       return false;
@@ -322,10 +339,13 @@ void BeforeFrame(int frame) {
 }
 
 void AfterPresent(int frame) {
+  // A session writes its confirmed frames itself.
+  if (OnlineActive()) return;
   const std::vector<std::string> sounds = HeadlessTakeSoundPlays();
   const std::vector<std::string> traces = TraceTakeNew();
+  const long index = run.lines++;
   if (run.state) {
-    const std::string line = StateLine(frame, sounds, traces);
+    const std::string line = StateLine(static_cast<int>(index), sounds, traces);
     std::fwrite(line.data(), 1, line.size(), run.state);
   }
   if (!run.opt.mix.empty()) MixFileFrame();
@@ -334,7 +354,7 @@ void AfterPresent(int frame) {
     std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
     if (!WritePictureBmp(path)) std::fprintf(stderr, "torvane-headless: cannot write %s\n", path);
   }
-  if (run.opt.frames >= 0 && frame + 1 == run.opt.frames) {
+  if (run.opt.frames >= 0 && index + 1 == run.opt.frames) {
     plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
   }
   if (frame == run.opt.deactivateAfter) Deactivate(run.opt.deactivateMs);
@@ -383,6 +403,14 @@ int RunnerMain(int argc, char** argv) {
   SetJoystickCount(run.opt.joysticks);
   RandomInputSeed(&run.random, run.opt.seed);
   SetHooks(Hooks{BeforeFrame, AfterPresent});
+  if (run.opt.online.role != kOnlineOff) {
+    std::string error;
+    if (!RunnerOnlineStart(run.opt.online, run.state, run.opt.frames, &run.lines, &error)) {
+      std::fprintf(stderr, "torvane-headless: %s\n", error.c_str());
+      if (run.state) std::fclose(run.state);
+      return kFailureExitStatus;
+    }
+  }
   // --frames 0: nothing is presented; end before the first frame.
   if (run.opt.frames == 0) plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
   char noArguments[] = "";

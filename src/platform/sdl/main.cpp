@@ -7,20 +7,27 @@
 #include <string>
 
 #include "platform/sdl/sdl_input.h"
+#include "session/online.h"
 #include "session/session.h"
 #include "shell/shell.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: torvane [--help] [--replay FILE]\n"
+    "usage: torvane [--help] [--replay FILE] [--host [PORT] | --join ADDRESS[:PORT]] [--delay N]\n"
     "Plays Torvane from the current folder, which holds bmp/, wave/ and the\n"
     "optional Setting.ini and user_data/CustomKey.dat. Escape quits.\n"
     "Every match is saved in user_data/replays/ (the newest 50 are kept);\n"
     "--replay FILE shows one as it was played.\n"
     "Environment: TORVANE_WINDOW=1 plays in a window, TORVANE_TRACE=1 prints\n"
     "every trace line, SDL_VIDEODRIVER chooses SDL's video driver,\n"
-    "TORVANE_PACING_LOG=FILE writes each frame's start time (microseconds).\n";
+    "TORVANE_PACING_LOG=FILE writes each frame's start time (microseconds).\n"
+    "Online play:\n";
+
+void PrintUsage(FILE* to) {
+  std::fputs(kUsage, to);
+  std::fprintf(to, kOnlineUsage, kNetDefaultPort);
+}
 
 // Without a display SDL falls back to a driver that shows nothing, and the
 // game would play unseen until killed. Those drivers are fine when asked for
@@ -35,16 +42,25 @@ bool NoDisplayFound() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OnlineOptions session;
   const char* replay = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc && !replay) {
       replay = argv[++i];
       continue;
     }
+    std::string error;
+    const int read = OnlineParseOption(argc, argv, &i, &session, &error);
+    if (read > 0) continue;
     const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
-    std::fputs(kUsage, help ? stdout : stderr);
-    if (!help) std::fprintf(stderr, "torvane: unknown or incomplete argument %s\n", argv[i]);
+    PrintUsage(help ? stdout : stderr);
+    if (read < 0) std::fprintf(stderr, "torvane: %s\n", error.c_str());
+    if (read == 0 && !help) std::fprintf(stderr, "torvane: unknown or incomplete argument %s\n", argv[i]);
     return help ? 0 : 2;
+  }
+  if (replay && session.role != kOnlineOff) {
+    std::fprintf(stderr, "torvane: --replay shows a recorded match; it cannot be played online\n");
+    return 2;
   }
   if (replay) {
     std::string error;
@@ -69,6 +85,18 @@ int main(int argc, char** argv) {
                  SDL_GetCurrentVideoDriver());
     SDL_Quit();
     return 1;
+  }
+  if (session.role != kOnlineOff) {
+    session.showWaiting = true;
+    std::string error;
+    if (!OnlineOpen(session, &error)) {
+      std::fprintf(stderr, "torvane: %s\n", error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    if (session.role == kOnlineHost) {
+      std::fprintf(stderr, "torvane: waiting for a guest on port %u\n", session.port);
+    }
   }
   SdlInputInit();
   char noArguments[] = "";

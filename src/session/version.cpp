@@ -1,0 +1,7 @@
+#include "session/version.h"
+
+#ifndef TORVANE_VERSION
+#define TORVANE_VERSION "0"
+#endif
+
+std::string GameVersion() { return TORVANE_VERSION; }

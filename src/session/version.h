@@ -1,0 +1,5 @@
+// The game's version, as the online hello says it.
+#pragma once
+#include <string>
+
+std::string GameVersion();
