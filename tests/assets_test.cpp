@@ -211,4 +211,36 @@ TEST_F(Assets, TheContestantsAndTheBallColoursCanBeToldApart) {
   EXPECT_NE(MainColour(acc, 0, 16, 16, 16), MainColour(acc, 16, 16, 16, 16)) << "win icons";
 }
 
+// The win icons are drawn beside and over the captions and banners (at screen
+// x 112..127 and 192..207, the captions' x -8..7 and 72..87), so the captions
+// keep their ink between x 8 and 71 of their 80 columns and hide no icon.
+TEST_F(Assets, CaptionsAndBannersKeepTheirInkBetweenColumns8And71) {
+  const plat::Bitmap& labels = Get("bmp\\固定文字.bmp");
+  const char* names[] = {"round-start caption", "start-of-play caption", "first player's banner",
+                         "CPU's banner", "second player's banner"};
+  for (int k = 0; k < 5; ++k) {
+    const int top = 32 * k;
+    EXPECT_EQ(InkedPixels(labels, 0, top, 8, 32), 0) << names[k] << ", left margin";
+    EXPECT_EQ(InkedPixels(labels, 72, top, 8, 32), 0) << names[k] << ", right margin";
+    EXPECT_GT(InkedPixels(labels, 8, top, 64, 32), 0) << names[k];
+  }
+}
+
+// The menu box of the title closes above the picture's bottom edge: a row of
+// its rim lies inside, and the last row shows only the floor.
+TEST_F(Assets, TitleMenuBoxClosesInsideThePicture) {
+  const plat::Bitmap& title = Get("bmp\\タイトル.bmp");
+  std::set<int> floor;
+  for (int x = 12; x <= 148; ++x) floor.insert(Pixel(title, x, 0));
+  int rimRow = -1;
+  for (int y = 150; y < 159; ++y) {
+    const int colour = Pixel(title, 12, y);
+    bool uniform = !floor.count(colour);
+    for (int x = 12; x <= 148; ++x) uniform = uniform && Pixel(title, x, y) == colour;
+    if (uniform) rimRow = y;
+  }
+  EXPECT_GE(rimRow, 150) << "no closing row of the box above the bottom edge";
+  for (int x = 12; x <= 148; ++x) EXPECT_TRUE(floor.count(Pixel(title, x, 159))) << "x " << x;
+}
+
 }  // namespace

@@ -133,6 +133,53 @@ TEST_F(BlitTest, StretchDoublesAndHonoursTheKeyFlag) {
   EXPECT_EQ(Pixels(dst), (std::vector<uint8_t>{0, 0, 4, 4, 0, 0, 4, 4}));
 }
 
+// The scaled copy's pixels for every shape of rectangle: the nearest source
+// pixel below, (left + x * sw / dw, top + y * sh / dh), whichever way the
+// platform gets there (the exact double, row copies, the general stepping).
+TEST_F(BlitTest, ScaledCopyTakesTheNearestSourcePixelBelowForEverySize) {
+  struct ScaleCase {
+    plat::Rect src, dst;
+  };
+  const ScaleCase cases[] = {
+      {{0, 0, 320, 240}, {0, 0, 640, 480}},     // the large display
+      {{5, 0, 320, 240}, {0, 0, 630, 480}},     // its worked example
+      {{3, 7, 50, 40}, {11, 5, 105, 71}},       // exact double of an odd rectangle
+      {{0, 0, 320, 240}, {0, 0, 639, 479}},     // just short of double
+      {{0, 0, 320, 240}, {0, 0, 320, 240}},     // one to one
+      {{10, 10, 310, 230}, {0, 0, 640, 480}},   // uneven up
+      {{0, 0, 320, 240}, {7, 9, 167, 129}},     // down by half
+      {{1, 2, 129, 99}, {0, 0, 37, 401}},       // down across, up along
+      {{0, 0, 1, 1}, {100, 100, 420, 340}},     // one pixel over a big box
+      {{2, 3, 9, 4}, {0, 0, 640, 3}},           // a single row, three times shorter
+  };
+  for (const ScaleCase& c : cases) {
+    for (bool keyed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.src.left << "," << c.src.top << "," << c.src.right << ","
+                                      << c.src.bottom << " onto " << c.dst.left << "," << c.dst.top
+                                      << "," << c.dst.right << "," << c.dst.bottom
+                                      << (keyed ? " keyed" : ""));
+      Sheet& src = MakeSheet(320, 240, true, true);
+      for (int y = 0; y < 240; y += 3) {
+        for (int x = y % 5; x < 320; x += 4) Pixel(src, x, y) = 0;  // the key shows here and there
+      }
+      Sheet& dst = MakeSheet(640, 480);
+      DDFillRect(dst, 0, 0, 640, 480, 9);
+      ASSERT_EQ(dst.surface->CopyScaled(c.dst, *src.surface, c.src, keyed), plat::kOk);
+      const int sw = c.src.right - c.src.left, sh = c.src.bottom - c.src.top;
+      const int dw = c.dst.right - c.dst.left, dh = c.dst.bottom - c.dst.top;
+      std::vector<uint8_t> want(640 * 480, 9);
+      for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+          const uint8_t p = Pixel(src, c.src.left + static_cast<int>(int64_t{x} * sw / dw),
+                                  c.src.top + static_cast<int>(int64_t{y} * sh / dh));
+          if (!keyed || p != 0) want[static_cast<size_t>(c.dst.top + y) * 640 + c.dst.left + x] = p;
+        }
+      }
+      EXPECT_EQ(Pixels(dst), want);
+    }
+  }
+}
+
 TEST_F(BlitTest, JitterBandsAlternateAndDropTheRemainder) {
   Sheet& src = MakeSheet(80, 40, true);
   Sheet& plain = MakeSheet(320, 240);

@@ -135,18 +135,34 @@ TEST_F(DrawTest, TimerCentresOneOrTwoDigits) {
   EXPECT_TRUE(BackIs(161, 100, 8, 16, 13));
 }
 
-TEST_F(DrawTest, BodyAtTheEndMarkerIsNotDrawnAndRestarts) {
+// Each row of the character sheet in a colour of its own (row f in 10 + f), so
+// a picture tells which frame was drawn.
+TEST_F(DrawTest, BodyAtTheEndMarkerStandsAndRestarts) {
   StartRound(1);
-  Paint(sheetChara, 4);
+  Paint(sheetChara, 0);
+  for (int row = 1; row <= 5; ++row) Paint(sheetChara, 0, 32 * row, 128, 32, 10 + row);
   AnimStart(players[0].anim, 1);
-  for (int i = 1; i <= 29; ++i) DrawBody(players[0]);
-  EXPECT_TRUE(BackIs(80, 88, 32, 32, 4));
-  ClearBack();
-  DrawBody(players[0]);  // the 30th frame of the take
-  EXPECT_TRUE(BackIs(0, 0, 320, 240, 0));
-  EXPECT_EQ(players[0].anim.sequence, 0);
-  DrawBody(players[0]);
-  EXPECT_TRUE(BackIs(80, 88, 32, 32, 4));
+  struct Frame {
+    int take;      // frames of the take drawn so far, this one included
+    int colour;    // what the body's 32 x 32 shows
+    int sequence;  // the sequence after the draw
+  };
+  const Frame frames[] = {
+      {1, 12, 1},   // first frame of the take: frame 2
+      {29, 13, 1},  // the frame before the end marker: frame 3
+      {30, 11, 0},  // the frame that sees the end marker: standing, and restarted
+      {31, 11, 0},  // the frame after: standing
+  };
+  int drawn = 0;
+  for (const Frame& f : frames) {
+    while (drawn < f.take) {
+      ClearBack();
+      DrawBody(players[0]);
+      ++drawn;
+    }
+    EXPECT_TRUE(BackIs(80, 88, 32, 32, f.colour)) << "take frame " << f.take;
+    EXPECT_EQ(players[0].anim.sequence, f.sequence) << "take frame " << f.take;
+  }
 }
 
 TEST_F(DrawTest, FiredMarkUnderTheBody) {

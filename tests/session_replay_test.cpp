@@ -2,6 +2,7 @@
 // lines and pictures, and every kind of bad file is refused by name, frame
 // and reason with status 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -64,7 +65,8 @@ TEST(Replay, PlaysBackTheMatchToTheSameStateLinesAndPictures) {
   } cases[] = {
       // A whole one-player match, and a two-player one cut short by the frame limit.
       {"one player", "", {"--random", "7", "--frames", "6100"}},
-      {"two players", "0\n45 DOWN\n47\n50 Z\n52\n200 Z J0B1\n203\n260 X J0X=0\n290\n",
+      {"two players",
+       "0\n45 DOWN\n47\n50 Z\n52\n200 Z J0B1\n203\n260 X J0X=0\n290\n",
        {"--joysticks", "1", "--frames", "3000"}},
   };
   for (const Case& c : cases) {
@@ -82,7 +84,8 @@ TEST(Replay, PlaysBackTheMatchToTheSameStateLinesAndPictures) {
     ASSERT_GT(back.lines.size(), 1000u);
     ASSERT_LE(load + back.lines.size(), rec.live.lines.size());
     for (size_t f = 0; f < back.lines.size(); ++f) {
-      ASSERT_EQ(WithoutFrameAndTraces(back.lines[f]), WithoutFrameAndTraces(rec.live.lines[load + f]))
+      ASSERT_EQ(WithoutFrameAndTraces(back.lines[f]),
+                WithoutFrameAndTraces(rec.live.lines[load + f]))
           << "replay frame " << f;
     }
     int compared = 0;
@@ -108,8 +111,8 @@ TEST(Replay, AMatchCutShortIsSavedUpToItsLastFrame) {
 }
 
 TEST(Replay, AnUnwritableRecordingIsReportedOnceAndTheGamePlaysOn) {
-  const runner::RunResult run =
-      RunHeadless("", {"--random", "7", "--frames", "6100", "--record", "/proc/no/such/folder/x.replay"});
+  const runner::RunResult run = RunHeadless(
+      "", {"--random", "7", "--frames", "6100", "--record", "/proc/no/such/folder/x.replay"});
   EXPECT_EQ(run.status, 0) << run.errors;
   int reported = 0;
   for (const std::string& line : run.lines) {
@@ -168,10 +171,14 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
       {"text", "this is not a replay at all\n", "not a replay file"},
       {"header cut", good.substr(0, 12), ": truncated: the file ends in its header"},
       {"state cut", good.substr(0, frames - 100), ": truncated: the file ends in the saved state"},
-      {"frames cut", good.substr(0, frames + 43), ": frame 5: truncated: the file ends inside the frame"},
-      {"no end mark", good.substr(0, good.size() - 5), ": truncated: the file ends before its end mark"},
-      {"newer format", with(8, 2), "made by a newer version of the game (replay format 2; this one reads format 1)"},
-      {"state changed", with(frames - 30, 0x55), ": corrupt: the saved state does not match its checksum"},
+      {"frames cut", good.substr(0, frames + 43),
+       ": frame 5: truncated: the file ends inside the frame"},
+      {"no end mark", good.substr(0, good.size() - 5),
+       ": truncated: the file ends before its end mark"},
+      {"newer format", with(8, 2),
+       "made by a newer version of the game (replay format 2; this one reads format 1)"},
+      {"state changed", with(frames - 30, 0x55),
+       ": corrupt: the saved state does not match its checksum"},
       {"unknown record", with(frames + 8 * 3, 'Z'), ": frame 3: corrupt: unknown record 0x5a"},
       {"pad out of range", with(frames + 1, 16), ": frame 0: corrupt: a pad value is out of range"},
       {"after the end", good + "x", ": corrupt: data follows the end mark"},
@@ -189,16 +196,26 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
     EXPECT_NE(run.errors.find(path + ":"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
   }
-  const runner::RunResult missing = RunHeadless("", {"--replay", dir.File("missing.replay")});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.errors.find(dir.File("missing.replay") + ": cannot be read"), std::string::npos);
+  // Files that cannot be read at all, and ones that are no files: a named pipe
+  // must not keep the runner waiting.
+  mkfifo(dir.File("pipe.replay").c_str(), 0600);
+  const std::pair<std::string, const char*> unreadable[] = {
+      {dir.File("missing.replay"), ": cannot be read (no such file)"},
+      {dir.Path(), ": not a regular file"},
+      {dir.File("pipe.replay"), ": not a regular file"},
+  };
+  for (const auto& [path, message] : unreadable) {
+    const runner::RunResult run = RunHeadless("", {"--replay", path});
+    EXPECT_EQ(run.status, 1) << path;
+    EXPECT_NE(run.errors.find(path + message), std::string::npos) << run.errors;
+  }
 }
 
 }  // namespace
 
 namespace {
 
-TEST(ReplayFolder, KeepsTheNewestFiftyAndNothingElseIsTouched) {
+TEST(ReplayFolder, KeepsTheNewestFiftyRecordingsAndNothingElse) {
   TempDir dir;
   std::vector<std::string> names;
   for (int day = 1; day <= 28; ++day) {
@@ -209,9 +226,10 @@ TEST(ReplayFolder, KeepsTheNewestFiftyAndNothingElseIsTouched) {
       dir.Write(name, "x");
     }
   }
-  // Unfinished recordings and other files are not replays.
+  // Unfinished recordings, other files and replays the player named are kept.
   dir.Write("20260101-000000-00.replay.part", "x");
   dir.Write("notes.txt", "x");
+  dir.Write("0-best-match.replay", "x");
   ReplayKeepNewest(dir.Path(), kReplaysKept);
   int kept = 0;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -222,6 +240,7 @@ TEST(ReplayFolder, KeepsTheNewestFiftyAndNothingElseIsTouched) {
   EXPECT_EQ(kept, 50);
   EXPECT_TRUE(std::filesystem::exists(dir.File("20260101-000000-00.replay.part")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("notes.txt")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("0-best-match.replay")));
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ TEST(SyncTest, AForgottenRecordIsCaughtAndNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
-    const runner::RunResult run = RunHeadless(
-        "", {"--random", "7", "--frames", "14400", "--sync-test", "8", "--fail",
-             std::string("unsaved:") + c.record});
+    const runner::RunResult run =
+        RunHeadless("", {"--random", "7", "--frames", "14400", "--sync-test", "8", "--fail",
+                         std::string("unsaved:") + c.record});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("sync test: frame "), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;

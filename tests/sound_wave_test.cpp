@@ -125,7 +125,7 @@ TEST(WaveFree, SecondCallDoesNothing) {
 }
 
 // The generated effects: the format the game asks for, the lengths they were
-// designed with, and clean edges, no clipping and no DC offset.
+// designed with, and clean edges, no clipping, headroom and no DC offset.
 TEST(GeneratedSounds, EveryEffectLoadsAndIsClean) {
   const struct {
     int minMs, maxMs;
@@ -152,7 +152,11 @@ TEST(GeneratedSounds, EveryEffectLoadsAndIsClean) {
     }
     EXPECT_GT(lowest, 8) << "clipped low";
     EXPECT_LT(highest, 248) << "clipped high";
-    EXPECT_GT(highest - lowest, 100) << "too quiet";
+    // Each effect leaves room for those it can sound with, since the mixer
+    // adds them and clips (sound_headroom_test.cpp adds them up): none reaches
+    // half of full scale, and every one still swings over a sixth of it.
+    EXPECT_GT(highest - lowest, 40) << "too quiet";
+    EXPECT_LT(std::max(highest - 128, 128 - lowest), 64) << "no headroom";
     EXPECT_NEAR(static_cast<double>(sum) / wave.size, 128.0, 1.0) << "DC offset";
     EXPECT_NEAR(wave.samples[0], 128, 2) << "click at the start";
     EXPECT_NEAR(wave.samples[wave.size - 1], 128, 2) << "click at the end";

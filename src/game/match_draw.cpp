@@ -12,6 +12,8 @@ namespace {
 constexpr int kKeyed = 1;
 constexpr int kShatterFrames = 48;
 constexpr int kBallFlightStep = 3;
+// The sheet's row of the standing figure, the frame sequence 0 shows.
+constexpr int kStandingFrame = 1;
 
 void DrawBall(const Ball& ball, int numberDy) {
   DDBltClip(sheetBack, ball.box.x, ball.box.y, 16, 16, sheetAccessory, 16 * ball.colour, 0, kKeyed);
@@ -30,6 +32,10 @@ void DrawBackground() { DDBltClip(sheetBack, 80, 40, 160, 160, sheetBg, 0, 0, 0)
 
 void DrawBody(Player& player) {
   int frame = AnimAdvance(player.anim);
+  // The end marker names no row of the sheet (its source lies above it and
+  // would draw nothing, a one-frame blink); the take is over, so the figure
+  // already stands.
+  if (frame == ANIM_END) frame = kStandingFrame;
   DrawCharacter(player, frame);
   // Back to standing once a take has played out.
   if (AnimCurrent(player.anim) == ANIM_END) AnimStart(player.anim, 0);

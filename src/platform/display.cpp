@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/faults.h"
 #include "platform/host.h"
@@ -77,6 +80,28 @@ int Surface::Fill(const Rect& dst, uint8_t colour) {
   return kOk;
 }
 
+namespace {
+// One row of a keyed copy: source pixels equal to the key leave the
+// destination as it was. Sixteen at a time where the processor can select
+// bytes by a mask; the rest one by one.
+void KeyedRow(const uint8_t* s, uint8_t* d, int w, uint8_t key) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+  for (; x + 16 <= w; x += 16) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i clear = _mm_cmpeq_epi8(from, keys);
+    const __m128i mixed = _mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), mixed);
+  }
+#endif
+  for (; x < w; ++x) {
+    if (s[x] != key) d[x] = s[x];
+  }
+}
+}  // namespace
+
 int Surface::Copy(int dx, int dy, Surface& src, const Rect& srcRect, bool keyed) {
   if (lost_ || src.lost_) return kErrSurfaceLost;
   const Rect dst{dx, dy, dx + (srcRect.right - srcRect.left), dy + (srcRect.bottom - srcRect.top)};
@@ -103,13 +128,46 @@ int Surface::Copy(int dx, int dy, Surface& src, const Rect& srcRect, bool keyed)
       std::memcpy(d, s, w);
       continue;
     }
-    for (int x = 0; x < w; ++x) {
-      if (s[x] != src.key_) d[x] = s[x];
-    }
+    KeyedRow(s, d, w, src.key_);
   }
   Shown(&PresentCounts::copies);
   return kOk;
 }
+
+namespace {
+// Picture rows of the exact double: each source pixel twice. Sixteen at a
+// time where the processor can interleave bytes with themselves; the rest one
+// by one, as a 16-bit store.
+void DoubleRow(const uint8_t* s, uint8_t* d, int sw) {
+  int x = 0;
+#if defined(__SSE2__)
+  for (; x + 16 <= sw; x += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x), _mm_unpacklo_epi8(v, v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x + 16), _mm_unpackhi_epi8(v, v));
+  }
+#endif
+  for (; x < sw; ++x) {
+    const uint16_t pair = static_cast<uint16_t>(s[x] * 0x0101u);
+    std::memcpy(d + 2 * x, &pair, 2);
+  }
+}
+
+// Destination column -> source column, nearest below: left + x * sw / dw,
+// stepped with a remainder instead of a division per pixel.
+void MapColumns(int left, int sw, int dw, std::vector<int>* out) {
+  out->resize(dw);
+  int q = left, r = 0;
+  for (int x = 0; x < dw; ++x) {
+    (*out)[x] = q;
+    r += sw;
+    while (r >= dw) {
+      r -= dw;
+      ++q;
+    }
+  }
+}
+}  // namespace
 
 int Surface::CopyScaled(const Rect& dst, Surface& src, const Rect& srcRect, bool keyed) {
   if (lost_ || src.lost_) return kErrSurfaceLost;
@@ -117,13 +175,32 @@ int Surface::CopyScaled(const Rect& dst, Surface& src, const Rect& srcRect, bool
   const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
   const int sw = srcRect.right - srcRect.left, sh = srcRect.bottom - srcRect.top;
   const bool skip = keyed && src.hasKey_;
+  // Each destination pixel (x, y) takes the source pixel
+  // (left + x * sw / dw, top + y * sh / dh), rounded down.
+  static std::vector<int> columns;  // reused: one thread draws
+  const bool doubled = !skip && dw == 2 * sw;
+  if (!doubled) MapColumns(srcRect.left, sw, dw, &columns);
+  int sy = srcRect.top, ry = 0;
+  int lastSy = -1;
   for (int y = 0; y < dh; ++y) {
-    const int sy = srcRect.top + static_cast<int>(static_cast<int64_t>(y) * sh / dh);
-    const uint8_t* s = &src.pixels_[static_cast<size_t>(sy) * src.pitch_];
     uint8_t* d = &pixels_[static_cast<size_t>(dst.top + y) * pitch_ + dst.left];
-    for (int x = 0; x < dw; ++x) {
-      const uint8_t p = s[srcRect.left + static_cast<int>(static_cast<int64_t>(x) * sw / dw)];
-      if (!skip || p != src.key_) d[x] = p;
+    if (sy == lastSy && !skip) {
+      // The row above came from the same source row: it is this row already.
+      std::memcpy(d, d - pitch_, dw);
+    } else if (doubled) {
+      DoubleRow(&src.pixels_[static_cast<size_t>(sy) * src.pitch_ + srcRect.left], d, sw);
+    } else {
+      const uint8_t* s = &src.pixels_[static_cast<size_t>(sy) * src.pitch_];
+      for (int x = 0; x < dw; ++x) {
+        const uint8_t p = s[columns[x]];
+        if (!skip || p != src.key_) d[x] = p;
+      }
+    }
+    lastSy = sy;
+    ry += sh;
+    while (ry >= dh) {
+      ry -= dh;
+      ++sy;
     }
   }
   Shown(&PresentCounts::scaledCopies);

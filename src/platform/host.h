@@ -11,6 +11,10 @@ namespace host {
 // Time.
 uint32_t TimeGetTime();
 int32_t ClockMs();
+// A frame has been granted and starts now; the next one is not due before the
+// millisecond counter reads `nextDue`. The SDL host logs the moment, and
+// sleeps through the wait rather than waking every millisecond of it.
+void FrameBegins(uint32_t nextDue);
 
 // Window. The window starts hidden; ShowDisplay shows it once a display mode
 // is set, full screen or windowed as the host decides, and posts an activation.

@@ -14,7 +14,7 @@ struct Playback {
   std::string path;
   Replay replay;
   bool started = false;
-  size_t next = 0;          // the frame to feed next
+  size_t next = 0;  // the frame to feed next
   size_t nextChecksum = 0;
   ReplayOutcome outcome{false, 0, 0};
 };
@@ -29,7 +29,8 @@ bool Diverged(size_t frame, const std::string& reason) {
 
 bool ChecksumsHold(size_t frame) {
   const std::vector<ReplayChecksum>& sums = playback.replay.checksums;
-  while (playback.nextChecksum < sums.size() && sums[playback.nextChecksum].frames <= playback.next) {
+  while (playback.nextChecksum < sums.size() &&
+         sums[playback.nextChecksum].frames <= playback.next) {
     const ReplayChecksum& sum = sums[playback.nextChecksum++];
     if (sum.frames != playback.next) continue;
     const uint32_t now = StateChecksum();
@@ -82,7 +83,9 @@ bool SessionAfterFrame() {
   const size_t frame = playback.next;
   if (frame >= playback.replay.frames.size()) return true;
   if (!InputFedExactly()) {
-    return Diverged(frame, "the game left the recording (the round timer read its clock a different number of times)");
+    return Diverged(
+        frame,
+        "the game left the recording (the round timer read its clock a different number of times)");
   }
   playback.next += 1;
   if (!ChecksumsHold(frame)) return false;

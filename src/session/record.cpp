@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,10 +25,10 @@ constexpr const char* kReplayExtension = ".replay";
 struct Recorder {
   bool enabled = false;
   bool toFolder = false;
-  std::string target;     // the folder, or the one file
-  bool broken = false;    // reported once; nothing more is recorded
-  bool active = false;    // a match is being recorded
-  bool firstDone = false; // one-file recording: the first match is saved
+  std::string target;      // the folder, or the one file
+  bool broken = false;     // reported once; nothing more is recorded
+  bool active = false;     // a match is being recorded
+  bool firstDone = false;  // one-file recording: the first match is saved
   std::string finalPath;
   std::string tempPath;
   FILE* file = nullptr;
@@ -50,7 +51,8 @@ void GiveUp(const std::string& path, const std::string& reason) {
 
 bool Flush() {
   if (recorder.pending.empty()) return true;
-  const size_t wrote = std::fwrite(recorder.pending.data(), 1, recorder.pending.size(), recorder.file);
+  const size_t wrote =
+      std::fwrite(recorder.pending.data(), 1, recorder.pending.size(), recorder.file);
   if (wrote != recorder.pending.size()) {
     GiveUp(recorder.tempPath, std::strerror(errno ? errno : EIO));
     return false;
@@ -75,13 +77,27 @@ std::string NewReplayPath(const std::string& folder) {
   }
 }
 
+// A name the recorder gave: "YYYYMMDD-HHMMSS-NN.replay". Replays the player
+// saved under names of their own are never removed.
+bool RecorderNamed(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  if (path.extension() != kReplayExtension || name.size() != 18 + std::strlen(kReplayExtension)) {
+    return false;
+  }
+  for (size_t i = 0; i < 18; ++i) {
+    const bool dash = i == 8 || i == 15;
+    if (dash ? name[i] != '-' : !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ReplayKeepNewest(const std::string& folder, int keep) {
   std::error_code error;
   std::vector<std::filesystem::path> replays;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().extension() == kReplayExtension) replays.push_back(entry.path());
+    if (RecorderNamed(entry.path())) replays.push_back(entry.path());
   }
   if (keep < 0 || replays.size() <= static_cast<size_t>(keep)) return;
   std::sort(replays.begin(), replays.end());
@@ -127,7 +143,8 @@ void Finish() {
     return;
   }
   const uint32_t checksum = StateChecksum();
-  if (recorder.frames % kReplayChecksumEvery != 0) ReplayEncodeChecksum(&recorder.pending, checksum);
+  if (recorder.frames % kReplayChecksumEvery != 0)
+    ReplayEncodeChecksum(&recorder.pending, checksum);
   ReplayEncodeEnd(&recorder.pending, recorder.frames);
   if (!Flush()) return;
   if (std::fflush(recorder.file) != 0 || fsync(fileno(recorder.file)) != 0) {

@@ -2,6 +2,7 @@
 // zigzag variable-length deltas, so a frame is usually eight bytes.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "session/replay.h"
@@ -101,7 +102,8 @@ bool ParseHeader(Reader& in, Replay* out, ReplayError* error) {
       !in.U32(&stateSize)) {
     return Fail(error, -1, "truncated: the file ends in its header");
   }
-  if (versionLength > kMaxVersionText) return Fail(error, -1, "corrupt: the game version is too long");
+  if (versionLength > kMaxVersionText)
+    return Fail(error, -1, "corrupt: the game version is too long");
   out->gameVersion.assign(version, versionLength);
   out->screenType = static_cast<int32_t>(screenType);
   if (stateSize != StateSize()) {
@@ -117,7 +119,8 @@ bool ParseHeader(Reader& in, Replay* out, ReplayError* error) {
     return Fail(error, -1, "corrupt: the saved state does not match its checksum");
   }
   const std::string wrong = StateCheck(out->start);
-  if (!wrong.empty()) return Fail(error, -1, "corrupt: the saved state's " + wrong + " is impossible");
+  if (!wrong.empty())
+    return Fail(error, -1, "corrupt: the saved state's " + wrong + " is impossible");
   // Only a match is recorded, from the frame that loads it.
   if (!StateAtMatchLoad(out->start)) {
     return Fail(error, -1, "corrupt: the saved state is not the first frame of a match");
@@ -130,7 +133,8 @@ bool ParsePad(Reader& in, PadInput* pad, long frame, ReplayError* error) {
   if (!in.U8(&dir) || !in.U8(&buttons) || !in.U8(&dirNumber)) {
     return Fail(error, frame, "truncated: the file ends inside the frame");
   }
-  if (dir > 15 || buttons > 3 || dirNumber > 9) return Fail(error, frame, "corrupt: a pad value is out of range");
+  if (dir > 15 || buttons > 3 || dirNumber > 9)
+    return Fail(error, frame, "corrupt: a pad value is out of range");
   *pad = PadInput{dir, buttons, dirNumber};
   return true;
 }
@@ -143,7 +147,8 @@ bool ParseFrame(Reader& in, Replay* out, int32_t* clock, ReplayError* error) {
   }
   uint8_t count = 0;
   if (!in.U8(&count)) return Fail(error, frame, "truncated: the file ends inside the frame");
-  if (count > kMaxClockReads) return Fail(error, frame, "corrupt: too many clock reads in one frame");
+  if (count > kMaxClockReads)
+    return Fail(error, frame, "corrupt: too many clock reads in one frame");
   input.clockCount = count;
   for (int i = 0; i < count; ++i) {
     uint32_t zigzag = 0;
@@ -174,11 +179,13 @@ bool ReplayParse(const uint8_t* data, size_t size, Replay* out, ReplayError* err
       if (!ParseFrame(in, out, &clock, error)) return false;
     } else if (tag == kRecordChecksum) {
       uint32_t checksum = 0;
-      if (!in.U32(&checksum)) return Fail(error, frame, "truncated: the file ends inside a checksum");
+      if (!in.U32(&checksum))
+        return Fail(error, frame, "truncated: the file ends inside a checksum");
       out->checksums.push_back(ReplayChecksum{static_cast<uint32_t>(frame), checksum});
     } else if (tag == kRecordEnd) {
       uint32_t frames = 0;
-      if (!in.U32(&frames)) return Fail(error, frame, "truncated: the file ends inside its end mark");
+      if (!in.U32(&frames))
+        return Fail(error, frame, "truncated: the file ends inside its end mark");
       if (frames != out->frames.size()) {
         return Fail(error, frame,
                     "corrupt: the end mark counts " + std::to_string(frames) + " frames");
@@ -195,6 +202,17 @@ bool ReplayParse(const uint8_t* data, size_t size, Replay* out, ReplayError* err
 }
 
 bool ReplayReadFile(const std::string& path, Replay* out, std::string* error) {
+  // Only a regular file: a named pipe would wait forever, a directory reads nothing.
+  std::error_code status;
+  if (!std::filesystem::is_regular_file(path, status)) {
+    *error = path + (std::filesystem::exists(path, status) ? ": not a regular file"
+                                                           : ": cannot be read (no such file)");
+    return false;
+  }
+  if (std::filesystem::file_size(path, status) > kReplayMaxBytes) {
+    *error = path + ": too large to be a replay";
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     *error = path + ": cannot be read";

@@ -66,7 +66,8 @@ void LoadShown(const uint8_t* in) {
 constexpr size_t kTurnsSize = sizeof(int32_t) * 9;
 
 void SaveTurns(uint8_t* out) {
-  for (int i = 0; i < 9; ++i) std::memcpy(out + i * sizeof(int32_t), &sndGroups[i].next, sizeof(int32_t));
+  for (int i = 0; i < 9; ++i)
+    std::memcpy(out + i * sizeof(int32_t), &sndGroups[i].next, sizeof(int32_t));
 }
 
 void LoadTurns(const uint8_t* in) {
@@ -81,7 +82,8 @@ void LoadTurns(const uint8_t* in) {
 void SaveRandom(uint8_t* out) { RandomSave(out); }
 void LoadRandom(const uint8_t* in) { RandomLoad(in); }
 
-#define STATE_GLOBAL(g) {#g, &(g), sizeof(g), nullptr, nullptr}
+#define STATE_GLOBAL(g) \
+  { #g, &(g), sizeof(g), nullptr, nullptr }
 
 const StateRecord stateRecords[] = {
     STATE_GLOBAL(nPlayMode),
@@ -270,7 +272,8 @@ std::string StateCheck(const GameState& state) {
     if (!PlayerValid(Read<Player>(state, "players", i))) return "players";
   }
   for (size_t i = 0; i < 9; ++i) {
-    if (!InRange(Read<int32_t>(state, "soundTurns", i), 0, soundTable[i].voices - 1)) return "soundTurns";
+    if (!InRange(Read<int32_t>(state, "soundTurns", i), 0, soundTable[i].voices - 1))
+      return "soundTurns";
   }
   if (!RandomValid(state)) return "random";
   return "";

@@ -51,6 +51,7 @@ bool FramePace(int fps) {
 bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
+  plat::FrameBegins(framePace.nextTick);
   if (OnlineActive()) return OnlineFrame();
   if (OnlineNoticeActive()) return OnlineNoticeFrame();
   SessionBeforeFrame();

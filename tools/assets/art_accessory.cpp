@@ -72,22 +72,23 @@ const std::vector<std::string> robotFace = {
     "..KKKKKKKK..",
 };
 
+// Twelve rows high, so that on the lower row it ends inside the title's box.
 const std::vector<std::string> cursor = {
     "................",
     "..KK............",
     "..KYKK..........",
     "..KYYYKK........",
     "..KYYYYYKK......",
-    "..KYYYYYYYKK....",
-    "..KYYYYYYYYYKK..",
-    "..KWYYYYYYYYYYK.",
-    "..KYOOOOOOOOOOK.",
-    "..KOOOOOOOOOKK..",
+    "..KWYYYYYYKK....",
+    "..KYYYYYYYYYK...",
+    "..KYOOOOOOOOK...",
     "..KOOOOOOOKK....",
     "..KOOOOOKK......",
     "..KOOOKK........",
     "..KOKK..........",
     "..KK............",
+    "................",
+    "................",
     "................",
 };
 

@@ -5,24 +5,47 @@
 
 namespace {
 
+// Every caption and banner keeps its ink between these columns of its 80-pixel
+// width: the win icons drawn beside and under it (x 112..127 and 192..207 on
+// the screen, the sheet's x -8..7 and 72..87) then cover only its empty edges.
+constexpr int kInkLeft = 8;
+constexpr int kInkRight = 71;
+constexpr int kInkWidth = kInkRight - kInkLeft + 1;
+
 // Draws text centred in the box (x, y, w, h) with an outline, without
-// touching anything outside the box.
+// touching anything outside the box. A bold caption doubles every stroke to
+// the right, for text too wide to be scaled up whole.
 void Caption(Canvas& sheet, int x, int y, int w, int h, const std::string& text, uint8_t colour,
-             uint8_t outline, int scaleX, int scaleY) {
+             uint8_t outline, int scaleX, int scaleY, bool bold = false) {
   Canvas box = MakeCanvas(w, h);
-  const int tw = TextWidth(text, scaleX);
-  DrawText(box, (w - tw) / 2, (h - kCapHeight * scaleY) / 2, text, colour, scaleX, scaleY);
+  const int top = (h - kCapHeight * scaleY) / 2;
+  if (bold) {
+    // Glyph by glyph, each one pixel further on, so the doubled strokes
+    // keep a gap between letters.
+    const int tw = TextWidth(text, scaleX) + static_cast<int>(text.size());
+    int pen = (w - tw) / 2;
+    for (char ch : text) {
+      const std::string glyph(1, ch);
+      DrawText(box, pen, top, glyph, colour, scaleX, scaleY);
+      DrawText(box, pen + 1, top, glyph, colour, scaleX, scaleY);
+      pen += TextWidth(glyph, scaleX) + 2 * scaleX;
+    }
+  } else {
+    DrawText(box, (w - TextWidth(text, scaleX)) / 2, top, text, colour, scaleX, scaleY);
+  }
   Outline(box, outline);
   Blit(sheet, x, y, box);
 }
 
 // A winner banner: a plate in the winner's colour with a gold rim.
 void Banner(Canvas& sheet, int y, const std::string& text, uint8_t plate) {
-  FillRect(sheet, 2, y + 1, 76, 30, kGold);
-  FillRect(sheet, 1, y + 2, 78, 28, kGold);
-  FillRect(sheet, 3, y + 3, 74, 26, plate);
-  FillRect(sheet, 3, y + 3, 74, 2, kWhite);
-  Caption(sheet, 3, y + 5, 74, 22, text, kWhite, kNavy, 1, 2);
+  const int x = kInkLeft;
+  const int w = kInkWidth;
+  FillRect(sheet, x + 1, y + 1, w - 2, 30, kGold);
+  FillRect(sheet, x, y + 2, w, 28, kGold);
+  FillRect(sheet, x + 2, y + 3, w - 4, 26, plate);
+  FillRect(sheet, x + 2, y + 3, w - 4, 2, kWhite);
+  Caption(sheet, x + 2, y + 5, w - 4, 22, text, kWhite, kNavy, 1, 2);
 }
 
 // clang-format off
@@ -61,8 +84,9 @@ void Score(Canvas& sheet, int x, int y, int score, uint8_t colour, uint8_t outli
 
 Canvas BuildCaptions() {
   Canvas sheet = MakeCanvas(80, 160);
-  Caption(sheet, 0, 0, 80, 32, "READY", kWhite, kDarkBlue, 2, 2);
-  Caption(sheet, 0, 32, 80, 32, "GO!", kGold, kDarkRed, 3, 3);
+  // The outline takes a pixel on each side, so the text itself is narrower.
+  Caption(sheet, kInkLeft, 0, kInkWidth, 32, "READY", kWhite, kDarkBlue, 1, 2, true);
+  Caption(sheet, kInkLeft, 32, kInkWidth, 32, "GO!", kGold, kDarkRed, 3, 3);
   Banner(sheet, 64, "1P WIN", kOrange);
   Banner(sheet, 96, "CPU WIN", kPurple);
   Banner(sheet, 128, "2P WIN", kPurple);

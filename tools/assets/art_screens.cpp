@@ -71,6 +71,40 @@ void StackTray(Canvas& c, int x) {
   }
 }
 
+// clang-format off
+// A small 3 x 5 hand for the key hint, just the letters it needs.
+const struct {
+  char ch;
+  std::vector<std::string> rows;
+} smallLetters[] = {
+    {'C', {"WWW", "W..", "W..", "W..", "WWW"}},
+    {'E', {"WWW", "W..", "WW.", "W..", "WWW"}},
+    {'L', {"W..", "W..", "W..", "W..", "WWW"}},
+    {'S', {"WWW", "W..", "WWW", "..W", "WWW"}},
+    {'T', {"WWW", ".W.", ".W.", ".W.", ".W."}},
+    {'Z', {"WWW", "..W", ".W.", "W..", "WWW"}},
+};
+// clang-format on
+
+int SmallAdvance(char ch) { return ch == ' ' ? 2 : 4; }
+
+int SmallTextWidth(const std::string& text) {
+  int width = 0;
+  for (char ch : text) width += SmallAdvance(ch);
+  return width - 1;
+}
+
+// Draws small capitals 4 pixels apart (a space is 2 wide), recoloured from
+// white by `swap`.
+void SmallText(Canvas& c, int x, int y, const std::string& text, const char* swap) {
+  for (char ch : text) {
+    for (const auto& letter : smallLetters) {
+      if (letter.ch == ch) DrawGrid(c, x, y, letter.rows, swap);
+    }
+    x += SmallAdvance(ch);
+  }
+}
+
 void WinSockets(Canvas& c, int x) {
   for (int i = 0; i < 3; ++i) {
     FillCircle(c, x + 16 * i + 7.5, 7.5, 6.5, kDarkGrey);
@@ -124,9 +158,20 @@ Canvas BuildTitle() {
       if (right) Put(c, 92 + x, 56 + y, right);
     }
   }
-  // The two choices, level with the cursor rows at screen y 168 and 184.
-  Panel(c, 8, 123, 144, 37);
-  DrawText(c, 36, 168 - kOriginY + 3, "1P VS CPU", kWhite);
-  DrawText(c, 36, 184 - kOriginY + 3, "2P VS 2P", kWhite);
+  // The two choices, level with the cursor rows at screen y 168 and 184. The
+  // lower row's cursor cell ends on the picture's last row, so the text sits
+  // two rows into each cell and the (twelve rows high) cursor ends three rows
+  // above the edge: the box's bottom rim fits under it, with a shadow below.
+  constexpr int kRow0 = 168 - kOriginY;
+  constexpr int kRow1 = 184 - kOriginY;
+  Panel(c, 8, 125, 144, 33);
+  FillRect(c, 10, 158, 143, 1, kBlack);
+  FillRect(c, 152, 127, 1, 31, kBlack);
+  DrawText(c, 36, kRow0 + 2, "1P VS CPU", kWhite);
+  DrawText(c, 36, kRow1 + 2, "1P VS 2P", kWhite);
+  // The key that chooses, small, at the right between the rows.
+  const int hintX = 146 - SmallTextWidth("Z SELECT");
+  SmallText(c, hintX, kRow1 - 3, "Z", "WY");
+  SmallText(c, hintX + SmallAdvance('Z') + SmallAdvance(' '), kRow1 - 3, "SELECT", "WL");
   return c;
 }

@@ -1,6 +1,6 @@
 // The nine sound effects, synthesised: 22050 Hz, 8-bit unsigned, mono PCM.
 // Each is built in floating point, cleared of any DC, faded at both ends so it
-// starts and stops without a click, and scaled to a fixed peak below full scale.
+// starts and stops without a click, and scaled to a peak of its own.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +17,25 @@ constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
 using Wave = std::vector<double>;
+
+// Peaks, as fractions of full scale. The mixer adds the voices that play and
+// clips the sum, so the loudest moments the game can make must add up to less
+// than full scale:
+// - in play, a CPU take sounds the hit on both its voices at once, a
+//   contestant may fire twice (OK on both voices) and the countdown may beep:
+//   2 x 0.20 + 2 x 0.17 + 0.17 = 0.91;
+// - the duel opens with two shots, which swell in while what the play left
+//   ringing dies away: 0.95 at the loudest;
+// - a draw hits both contestants in one frame: 0.40 + 0.40;
+// - on the title, two quick cursor blips (played 5 dB down) and the choice's
+//   hit: 2 x 0.35 x 0.56 + 0.20.
+// A test adds these up from the files themselves.
+constexpr double kPeakCursor = 0.35;
+constexpr double kPeakHit = 0.20;
+constexpr double kPeakOk = 0.17;
+constexpr double kPeakShot = 0.30;
+constexpr double kPeakCry = 0.40;
+constexpr double kPeakCountdown = 0.17;
 
 int Samples(double seconds) { return static_cast<int>(seconds * kRate + 0.5); }
 
@@ -83,7 +102,7 @@ Wave Cursor() {
     phase += 2 * kPi * freq / kRate;
     w[i] = std::sin(phase) * std::exp(-t / 0.018);
   }
-  Finish(w, 0.60, 2.0, 8.0);
+  Finish(w, kPeakCursor, 2.0, 8.0);
   return w;
 }
 
@@ -102,7 +121,7 @@ Wave Hit() {
     const double body = 0.6 * std::sin(p2) * std::exp(-t / 0.025);
     w[i] = 1.2 * click + tone + body;
   }
-  Finish(w, 0.85, 0.7, 10.0);
+  Finish(w, kPeakHit, 0.7, 10.0);
   return w;
 }
 
@@ -124,7 +143,7 @@ Wave Ok() {
     if (gap > -60 && gap < 60) env *= 0.5 - 0.5 * std::cos(kPi * std::abs(gap) / 60.0);
     w[i] = tone * env;
   }
-  Finish(w, 0.80, 2.0, 25.0);
+  Finish(w, kPeakOk, 2.0, 25.0);
   return w;
 }
 
@@ -159,7 +178,7 @@ Wave MakeWhoosh(const Whoosh& s) {
     if (s.flutterHz > 0) env *= 0.75 + 0.25 * std::sin(2 * kPi * s.flutterHz * t);
     w[i] = (air + s.toneLevel * tone) * env;
   }
-  Finish(w, 0.85, 5.0, 40.0);
+  Finish(w, kPeakShot, 5.0, 40.0);
   return w;
 }
 
@@ -195,7 +214,7 @@ Wave Cry(double seconds, double fromHz, double toHz, double vibratoHz, double vi
     const double env = std::min(1.0, x / 0.05) * (1.0 - 0.6 * x);
     w[i] = shaped * env;
   }
-  Finish(w, 0.85, 10.0, 60.0);
+  Finish(w, kPeakCry, 10.0, 60.0);
   return w;
 }
 
@@ -209,7 +228,7 @@ Wave Countdown() {
     const double phase = 2 * kPi * 1000.0 * static_cast<double>(i) / kRate;
     w[i] = std::sin(phase) + 0.08 * std::sin(2 * phase);
   }
-  Finish(w, 0.75, 4.0, 12.0);
+  Finish(w, kPeakCountdown, 4.0, 12.0);
   return w;
 }
 

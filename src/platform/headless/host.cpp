@@ -89,6 +89,8 @@ using headless::state;
 
 uint32_t TimeGetTime() { return state.now++; }
 int32_t ClockMs() { return static_cast<int32_t>(state.now - state.startMs); }
+// Frames are counted where pictures are prepared; nothing to note here.
+void FrameBegins(uint32_t) {}
 
 bool CreateWindow(const char*, int, int) { return true; }
 

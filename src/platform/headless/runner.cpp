@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/faults.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/mix_file.h"
 #include "platform/headless/runner_online.h"
 #include "platform/headless/script.h"
 #include "platform/headless/sound_log.h"
@@ -50,6 +51,7 @@ struct Options {
   int joysticks = 0;
   std::string state;
   std::string dump;
+  std::string mix;
   FrameSet dumpFrames;
   bool dumpFramesGiven = false;
   FrameSet lose;
@@ -151,7 +153,8 @@ bool ParseFault(const std::string& what) {
   else if (at("surface:")) f.surfaceCreateAt = static_cast<int>(n);
   else if (at("palette:")) f.paletteCreateAt = static_cast<int>(n);
   else if (at("soundbuffer:")) f.soundBufferAt = static_cast<int>(n);
-  else if (what.rfind("unsaved:", 0) == 0 && StateHasRecord(what.substr(8))) StateFaultUnsaved(what.substr(8));
+  else if (what.rfind("unsaved:", 0) == 0 && StateHasRecord(what.substr(8)))
+    StateFaultUnsaved(what.substr(8));
   else return false;
   return true;
 }
@@ -160,7 +163,7 @@ void Usage(FILE* to) {
   std::fprintf(to,
                "usage: torvane-headless [--frames N] [--script FILE | --random SEED]\n"
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
-               "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K]\n"
+               "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K] [--mix WAV]\n"
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
                "  [--replay FILE | --record FILE]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
@@ -201,6 +204,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--joysticks") ok = ToLong(value, 0, 16, &n), o->joysticks = static_cast<int>(n);
     else if (name == "--state") o->state = value;
     else if (name == "--dump") o->dump = value;
+    else if (name == "--mix") o->mix = value;
     else if (name == "--dump-frames") ok = ParseFrameSet(value, &o->dumpFrames), o->dumpFramesGiven = true;
     else if (name == "--lose-surfaces") ok = ParseFrameSet(value, &o->lose);
     else if (name == "--random") ok = ToLong(value, 0, 2000000000, &n), o->random = true, o->seed = static_cast<uint64_t>(n);
@@ -286,14 +290,19 @@ void SyncCheck() {
   GameState now;
   SaveState(&now);
   const PastFrame& oldest = run.past.front();
-  if (!LoadState(oldest.before)) SyncFailure(run.past.back().frame, oldest.frame, "the saved state was refused");
+  if (!LoadState(oldest.before)) {
+    SyncFailure(run.past.back().frame, oldest.frame, "the saved state was refused");
+  }
   for (const PastFrame& p : run.past) {
     InputFeed(p.input);
     const bool ok = GameStepUnseen();
     const bool exact = InputFedExactly();
     InputStopFeeding();
     if (!ok) SyncFailure(p.frame, oldest.frame, "the frame failed");
-    if (!exact) SyncFailure(p.frame, oldest.frame, "the round timer read its clock a different number of times");
+    if (!exact) {
+      SyncFailure(p.frame, oldest.frame,
+                  "the round timer read its clock a different number of times");
+    }
   }
   GameState again;
   SaveState(&again);
@@ -302,7 +311,8 @@ void SyncCheck() {
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
     SyncFailure(run.past.back().frame, oldest.frame,
-                (names.size() == 1 ? "the record " + list + " differs" : "the records " + list + " differ"));
+                names.size() == 1 ? "the record " + list + " differs"
+                                  : "the records " + list + " differ");
   }
   LoadState(now);
 }
@@ -338,6 +348,7 @@ void AfterPresent(int frame) {
     const std::string line = StateLine(static_cast<int>(index), sounds, traces);
     std::fwrite(line.data(), 1, line.size(), run.state);
   }
+  if (!run.opt.mix.empty()) MixFileFrame();
   if (!run.opt.dump.empty() && run.opt.dumpFrames.Has(frame)) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
@@ -366,6 +377,13 @@ int RunnerMain(int argc, char** argv) {
     run.state = std::fopen(run.opt.state.c_str(), "wb");
     if (!run.state) {
       std::fprintf(stderr, "torvane-headless: cannot write %s\n", run.opt.state.c_str());
+      return 2;
+    }
+  }
+  if (!run.opt.mix.empty()) {
+    std::string why;
+    if (!MixFileOpen(run.opt.mix, &why)) {
+      std::fprintf(stderr, "torvane-headless: %s\n", why.c_str());
       return 2;
     }
   }
@@ -398,6 +416,7 @@ int RunnerMain(int argc, char** argv) {
   char noArguments[] = "";
   const int status = WinMain(nullptr, nullptr, noArguments, 0);
   if (run.state) std::fclose(run.state);
+  MixFileClose();
   const ReplayOutcome outcome = SessionReplayOutcome();
   if (outcome.finished) {
     std::printf("replay %s: %ld frames, state checksum %08x\n", run.opt.replay.c_str(),

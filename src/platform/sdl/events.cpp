@@ -36,6 +36,8 @@ void OnWindowEvent(const SDL_WindowEvent& e) {
       sdlhost::Redraw();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
       sdlhost::Redraw();
       break;
     case SDL_WINDOWEVENT_MOVED:
@@ -78,6 +80,15 @@ void PumpEvents() {
   }
 }
 
-void WaitEvents() { SDL_WaitEventTimeout(nullptr, 100); }
+void WaitEvents() {
+  // With a joystick attached SDL cannot block on its events and would poll
+  // them every millisecond; a 10 ms nap answers a returning player just as
+  // well at a tenth of the wake-ups.
+  if (SDL_NumJoysticks() > 0) {
+    SDL_Delay(10);
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, 100);
+}
 
 }  // namespace host

@@ -20,7 +20,8 @@ const char kUsage[] =
     "Every match is saved in user_data/replays/ (the newest 50 are kept);\n"
     "--replay FILE shows one as it was played.\n"
     "Environment: TORVANE_WINDOW=1 plays in a window, TORVANE_TRACE=1 prints\n"
-    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver.\n"
+    "every trace line, SDL_VIDEODRIVER chooses SDL's video driver,\n"
+    "TORVANE_PACING_LOG=FILE writes each frame's start time (microseconds).\n"
     "Online play:\n";
 
 void PrintUsage(FILE* to) {

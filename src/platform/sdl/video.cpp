@@ -1,30 +1,24 @@
-// The SDL host's picture: a window (full screen by default, TORVANE_WINDOW=1
-// for a window), the 8-bit picture converted through the palette into a
-// streaming texture and scaled by whole multiples, centred on black.
-#include <algorithm>
+// The SDL host's window: full screen by default, TORVANE_WINDOW=1 for a
+// window; the accepted display modes; and the choice between an accelerated
+// renderer and drawing straight into the window's surface.
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_fit.h"
 #include "platform/window.h"
 
-namespace {
-constexpr uint32_t kVsyncRefresh = 82;
-constexpr int kWindowScale = 3;
-
-struct Video {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int texW = 0, texH = 0;
-  bool fullScreen = true;
-  std::vector<uint32_t> rgba;
-  bool havePicture = false;
-};
+namespace sdlhost {
 Video video;
+}  // namespace sdlhost
+
+namespace {
+using sdlhost::video;
+
+constexpr uint32_t kVsyncRefresh = 82;
 
 bool WindowRequested() {
   const char* v = std::getenv("TORVANE_WINDOW");
@@ -41,42 +35,62 @@ void SetIcon() {
   SDL_FreeSurface(icon);
 }
 
-bool EnsureTexture(int width, int height) {
-  if (video.texture && video.texW == width && video.texH == height) return true;
-  if (video.texture) SDL_DestroyTexture(video.texture);
-  video.texture = SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
-  video.texW = width;
-  video.texH = height;
-  return video.texture != nullptr;
+int DisplayIndex() {
+  const int index = SDL_GetWindowDisplayIndex(video.window);
+  return index < 0 ? 0 : index;
 }
 
 // Covers the desktop. Where no window manager takes the request, moving and
 // sizing the window by hand still gives the whole screen.
 void EnterFullScreen() {
-  int index = SDL_GetWindowDisplayIndex(video.window);
   SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+  if (SDL_GetDisplayBounds(DisplayIndex(), &bounds) == 0) {
     SDL_SetWindowPosition(video.window, bounds.x, bounds.y);
     SDL_SetWindowSize(video.window, bounds.w, bounds.h);
   }
   SDL_SetWindowFullscreen(video.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// A window of the largest whole scale that fits the usable area, frame and
+// all, so that on a small screen no part of it hangs off the edge.
 void EnterWindow() {
   SDL_SetWindowFullscreen(video.window, 0);
-  SDL_SetWindowSize(video.window, video.texW * kWindowScale, video.texH * kWindowScale);
-  SDL_SetWindowPosition(video.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(DisplayIndex(), &usable) != 0 &&
+      SDL_GetDisplayBounds(DisplayIndex(), &usable) != 0) {
+    usable = SDL_Rect{0, 0, sdlhost::kGameWidth, sdlhost::kGameHeight};
+  }
+  sdlhost::Borders borders{0, 0, 0, 0};
+  if (SDL_GetWindowBordersSize(video.window, &borders.top, &borders.left, &borders.bottom,
+                               &borders.right) != 0) {
+    borders = sdlhost::Borders{0, 0, 0, 0};  // not known yet: none is the best guess
+  }
+  const sdlhost::Box place =
+      sdlhost::PlaceWindow(sdlhost::Box{usable.x, usable.y, usable.w, usable.h}, borders);
+  SDL_SetWindowSize(video.window, place.w, place.h);
+  SDL_SetWindowPosition(video.window, place.x, place.y);
 }
 
-// The largest whole-number scale that fits, centred.
-SDL_Rect FitRect() {
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(video.renderer, &outW, &outH);
-  int scale = std::min(outW / video.texW, outH / video.texH);
-  if (scale < 1) scale = 1;
-  const int w = video.texW * scale, h = video.texH * scale;
-  return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+// An accelerated renderer when there is one and it was not asked away.
+// SDL's software renderer is never taken: our own one-pass conversion into
+// the window's surface does its work for less.
+void ChooseRenderer() {
+  static bool chosen = false;
+  if (chosen) return;
+  chosen = true;
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool softwareAsked = asked && SDL_strcasecmp(asked, "software") == 0;
+  if (!softwareAsked) {
+    const uint32_t vsync = host::RefreshRate() >= kVsyncRefresh ? SDL_RENDERER_PRESENTVSYNC : 0;
+    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!video.renderer && driver && std::strcmp(driver, "x11") == 0) {
+    // X has a window surface of its own (shared memory with the server):
+    // take it, not a hidden renderer SDL would otherwise put behind it.
+    // Elsewhere SDL may need that renderer to give a surface at all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
 }
 }  // namespace
 
@@ -95,23 +109,15 @@ void ToggleFullScreen() {
   Redraw();
 }
 
-void Redraw() {
-  if (!video.renderer || !video.texture || !video.havePicture) return;
-  SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(video.renderer);
-  const SDL_Rect dst = FitRect();
-  SDL_RenderCopy(video.renderer, video.texture, nullptr, &dst);
-  SDL_RenderPresent(video.renderer);
-}
-
 }  // namespace sdlhost
 
 namespace host {
 
-bool CreateWindow(const char* caption, int width, int height) {
+bool CreateWindow(const char* caption, int, int) {
   video.fullScreen = !WindowRequested();
-  video.window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width * kWindowScale, height * kWindowScale,
+  // Hidden until the display shows, which gives it its real size and place.
+  video.window = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  sdlhost::kGameWidth, sdlhost::kGameHeight,
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!video.window) {
     std::fprintf(stderr, "torvane: cannot create the window: %s\n", SDL_GetError());
@@ -121,13 +127,8 @@ bool CreateWindow(const char* caption, int width, int height) {
   return true;
 }
 
-void ShowDisplay(int width, int height) {
-  if (!video.renderer) {
-    const uint32_t vsync = RefreshRate() >= kVsyncRefresh ? SDL_RENDERER_PRESENTVSYNC : 0;
-    video.renderer = SDL_CreateRenderer(video.window, -1, vsync);
-    if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  EnsureTexture(width, height);
+void ShowDisplay(int, int) {
+  ChooseRenderer();
   SDL_ShowWindow(video.window);
   if (video.fullScreen) {
     EnterFullScreen();
@@ -135,6 +136,7 @@ void ShowDisplay(int width, int height) {
     EnterWindow();
   }
   SDL_RaiseWindow(video.window);
+  video.repaint = true;
   // The game starts once it is told it is active, whether or not a focus event comes.
   plat::PostMessage(nullptr, plat::kMsgMove, 0, 0);
   plat::PostMessage(nullptr, plat::kMsgActivateApp, 1, 0);
@@ -155,26 +157,6 @@ uint32_t RefreshRate() {
   const int index = video.window ? SDL_GetWindowDisplayIndex(video.window) : 0;
   if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return 0;
   return mode.refresh_rate > 0 ? static_cast<uint32_t>(mode.refresh_rate) : 0;
-}
-
-void Present(const uint8_t* pixels, int width, int height, int pitch,
-             const plat::PaletteEntry* palette) {
-  if (!video.renderer || !EnsureTexture(width, height)) return;
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) {
-    lut[i] = 0xFF000000u | (palette[i].peRed << 16) | (palette[i].peGreen << 8) | palette[i].peBlue;
-  }
-  void* out = nullptr;
-  int outPitch = 0;
-  if (SDL_LockTexture(video.texture, nullptr, &out, &outPitch) != 0) return;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* s = pixels + static_cast<size_t>(y) * pitch;
-    auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<size_t>(y) * outPitch);
-    for (int x = 0; x < width; ++x) d[x] = lut[s[x]];
-  }
-  SDL_UnlockTexture(video.texture);
-  video.havePicture = true;
-  sdlhost::Redraw();
 }
 
 }  // namespace host
