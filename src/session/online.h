@@ -31,6 +31,7 @@ struct OnlineOptions {
   uint64_t conditionSeed = 1;
   std::string version;  // the game version said in the hello ("" for our own)
   int64_t cutAtFrame = -1;  // tests: from this frame on nothing we send leaves
+  int64_t desyncAtFrame = -1;  // tests: the checksum we send for this frame is wrong
   bool showWaiting = false;  // draw what the session waits for (the real game)
 };
 

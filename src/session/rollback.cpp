@@ -228,7 +228,9 @@ void Confirm() {
     if (f % kChecksumInterval == 0) {
       const auto ours = online.ourChecksums.find(f);
       if (ours != online.ourChecksums.end()) {
-        OnlineSend(kNetChannelControl, true, NetWriteChecksum(f, ours->second));
+        // The tests' stand-in for a game that went its own way.
+        const uint32_t fault = static_cast<int64_t>(f) == online.opt.desyncAtFrame ? 1 : 0;
+        OnlineSend(kNetChannelControl, true, NetWriteChecksum(f, ours->second ^ fault));
       }
     }
     if (online.frameConfirmed) online.frameConfirmed(f);
