@@ -33,6 +33,18 @@ for side in host guest; do
   grep "online:\|replay saved" "$work/$side.err" || true
   [ "$(cat "$work/$side.result" 2>/dev/null)" = pass ] || { cat "$work/$side.err" >&2; echo "e2e online: the $side failed" >&2; exit 1; }
 done
+# Both recorded the match to the same end, and the guest's recording plays
+# back alone in the runner to that end too.
+saved() { grep -o "replay saved: .*" "$work/$1.err" | head -n1; }
+host_sum=$(saved host | grep -o "state checksum [0-9a-f]*")
+guest_sum=$(saved guest | grep -o "state checksum [0-9a-f]*")
+[ -n "$host_sum" ] && [ "$host_sum" = "$guest_sum" ] ||
+  { echo "e2e online: the recordings end differently ($host_sum, $guest_sum)" >&2; exit 1; }
+replay="$work/guest-game/$(saved guest | sed 's/^replay saved: \([^ ]*\) .*/\1/')"
+back=$(cd "$dir" && "$(dirname "$game")/torvane-headless" --replay "$replay" 2>&1 | grep -o "state checksum [0-9a-f]*")
+[ "$back" = "$guest_sum" ] ||
+  { echo "e2e online: the guest's replay plays back to $back, not $guest_sum" >&2; exit 1; }
+echo "both recordings and the replay end with $guest_sum"
 if ! compare -metric AE "$work/host-last.png" "$work/guest-last.png" null: 2>"$work/diff.txt"; then
   echo "e2e online: the last screenshots differ in $(cat "$work/diff.txt") pixels" >&2
   exit 1

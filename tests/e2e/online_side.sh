@@ -5,6 +5,8 @@
 # a button took it away), then waits for the title on both machines and
 # takes the last screenshot. See online.sh.
 #   online_side.sh GAME WORK NAME LIMIT_SECONDS TORVANE_ARGS...
+# With ONLINE_RANDOM_SECONDS set (scripts/measure-online.sh) it presses the
+# arrows, Z and X at random for that long instead, and ends there.
 set -uo pipefail
 game="$1" work="$2" name="$3" limit="$4"
 shift 4
@@ -36,9 +38,18 @@ if [ "$name" = host ]; then
   sleep 0.3
   press z
 fi
+if [ -n "${ONLINE_RANDOM_SECONDS:-}" ]; then
+  end=$(( $(date +%s) + ONLINE_RANDOM_SECONDS ))
+  keys=(Left Right z x z x)
+  while [ "$(date +%s)" -lt "$end" ] && kill -0 "$pid" 2>/dev/null; do
+    press "${keys[RANDOM % ${#keys[@]}]}" "0.0$((RANDOM % 9 + 1))"
+    sleep "0.$((RANDOM % 3))"
+  done
+  touch "$work/$name.done"
+fi
 # Both players take every ball that comes by and shoot whenever they can.
 end=$(( $(date +%s) + limit ))
-until grep -q "replay saved" "$work/$name.err"; do
+until [ -e "$work/$name.done" ] || grep -q "replay saved" "$work/$name.err"; do
   [ "$(date +%s)" -lt "$end" ] || fail "no match ended within $limit s"
   kill -0 "$pid" 2>/dev/null || fail "the game ended during the match"
   press z 0.05
