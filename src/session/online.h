@@ -94,8 +94,7 @@ struct OnlineSession {
   uint32_t framesSinceDriftWait;
   double driftAverage;      // frames ahead of the other, averaged over about 16 ticks
   uint32_t rollbackFrom;    // earliest frame whose prediction proved wrong; UINT32_MAX none
-  bool running;             // a frame of the session is being run (the clock and pads answer)
-  bool rerun;               // ... and it is being run again
+  bool rerun;               // the frame being run runs again
   uint32_t runFrame;        // the frame being run
   OnlineSavedFrame saved[kRollbackRing];
   FrameInput frameInputs[kRollbackRing];  // what each frame's last run read

@@ -109,7 +109,6 @@ bool RunFrame(uint32_t f, bool show) {
   online.usedRemote[f] = RemoteGuess(f);
   online.runFrame = f;
   online.rerun = !show;
-  online.running = true;
   const uint32_t slot = f % kRollbackRing;
   online.frameSounds[slot].clear();
   if (show) {
@@ -124,7 +123,6 @@ bool RunFrame(uint32_t f, bool show) {
     GamePresent();
   }
   online.frameInputs[slot] = InputOfFrame();
-  online.running = false;
   if (online.frameRan) online.frameRan(f);
   return ok;
 }
