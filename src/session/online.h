@@ -145,6 +145,11 @@ bool OnlineReceive(uint32_t waitMs);
 void OnlinePeerLeft(const std::string& reason);
 // rollback.cpp
 void OnlineBeginPlay();
+// The sounds of a frame's run: a first run is heard; a run again hears only
+// what the earlier runs of the frame did not play, and only while the frame
+// is at most kLateSoundFrames older than the newest.
+void OnlineSoundsBeginRun(uint32_t frame, bool rerun);
+bool OnlineSoundGate(int group);
 bool OnlinePlayTick();
 // online_notice.cpp: a notice on screen for 2 s, then the title alone.
 // The real game's picture while the session waits to start.
