@@ -326,6 +326,9 @@ void SyncCheck() {
 
 void SyncRemember(int frame) {
   if (run.opt.syncTest <= 0) return;
+  // A replay's first frame starts from the recording's state, loaded as the
+  // frame begins, not from the state before it: remember from frame 1 on.
+  if (!run.opt.replay.empty() && frame == 0) return;
   SyncCheck();
   if (static_cast<int>(run.past.size()) == run.opt.syncTest) run.past.pop_front();
   PastFrame next{frame, {}, {}};
