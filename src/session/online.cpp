@@ -186,6 +186,12 @@ bool HeardPacket(const NetEvent& e) {
   }
   if (!fromPeer) {
     ++online.counters.wrongAddress;
+    // A second machine that connected while the first was being let in
+    // hears why it cannot play.
+    if (online.opt.role == kOnlineHost && m.type == kNetHello && e.peer >= 0) {
+      DebugTrace("online: refused %s: a guest is already playing", e.address.c_str());
+      Refuse(e.peer, kRefuseBusy);
+    }
     return true;
   }
   online.lastHeardRealMs = NetLinkRealMs();
