@@ -12,7 +12,7 @@
 #   scripts/measure-online.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$here/build}"
+build="$(cd "${1:-$here/build}" && pwd)"
 seconds="${2:-60}"
 game="$build/game"
 work="$(mktemp -d /tmp/torvane-online-XXXXXX)"
@@ -77,11 +77,14 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
 fi
 echo "== Real game, real time: ${seconds} s of random keys, 50 ms each way, 5% loss"
 port=$((port + 1))
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/scripts/online-side.sh" "$game" "$work" host \
-  "$seconds" --host "$port" "${net[@]}" --net-seed 3 &
+side="$here/tests/e2e/online_side.sh"
+export ONLINE_RANDOM_SECONDS="$seconds"
+for name in host guest; do mkdir -p "$work/$name-game" && ln -s "$game/bmp" "$game/wave" "$work/$name-game/"; done
+(cd "$work/host-game" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$side" "$game/torvane" \
+  "$work" host 60 --host "$port" "${net[@]}" --net-seed 3) &
 sleep 1
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$here/scripts/online-side.sh" "$game" "$work" guest \
-  "$((seconds + 4))" --join "127.0.0.1:$port" "${net[@]}" --net-seed 4
+(cd "$work/guest-game" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$side" "$game/torvane" \
+  "$work" guest 60 --join "127.0.0.1:$port" "${net[@]}" --net-seed 4) || true
 wait
 echo "host:  $(summary "$work/host.err")"
 echo "guest: $(summary "$work/guest.err")"

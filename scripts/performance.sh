@@ -164,6 +164,16 @@ notes = os.path.join(root, "bench", "performance-notes.md")
 if os.path.exists(notes):
     out(open(notes).read().strip())
     out("")
+# Online play is measured by scripts/measure-online.sh; its figures live in
+# docs/online.md and are repeated here.
+online = os.path.join(root, "docs", "online.md")
+if os.path.exists(online):
+    text = open(online).read()
+    at = text.find("## Targets and measurements")
+    if at >= 0:
+        out("## Online play")
+        out(text[at + len("## Targets and measurements"):].strip())
+        out("")
 open(os.path.join(root, "docs", "performance.md"), "w").write("\n".join(lines))
 
 # ---- The plot: a bar a frame kind, the 1% of the budget marked -----------

@@ -155,6 +155,20 @@ TEST(OnlineRefusal, MalformedPacketsAreDroppedAndCounted) {
   EXPECT_EQ(runner::JsonInt(h.lines[1], "pads.1.1"), 0);
 }
 
+TEST(OnlineRefusal, ADesyncEndsTheSessionOnBothSidesNamingTheFrame) {
+  // The guest says a wrong checksum for frame 170 (the second exchanged).
+  const online_pair::Pair p = online_pair::Play(online_pair::FreshPort(20), "",
+                                                {"--random", "5", "--frames", "1000"}, "",
+                                                {"--frames", "1000", "--net-desync", "170"}, 60);
+  for (const Peer* peer : {&p.host, &p.guest}) {
+    EXPECT_EQ(peer->status, 0) << peer->errors;
+    EXPECT_TRUE(Has(peer->errors, "online: The game went out of sync at frame 170")) << peer->errors;
+    ASSERT_EQ(peer->lines.size(), 1000u);
+  }
+  EXPECT_TRUE(Has(p.host.errors, "online: the game went out of sync at frame 170; both replays are kept"))
+      << p.host.errors;
+}
+
 TEST(OnlineRefusal, TheOtherLeavingMidMatchLeavesTheTitleAlone) {
   const struct {
     const char* name;

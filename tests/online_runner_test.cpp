@@ -65,10 +65,13 @@ TEST(OnlineRunner, TwoRunnersPlayWholeMatchesToTheSameConfirmedFrames) {
   const struct {
     const char* name;
     std::vector<std::string> net;
+    int hostDelay;  // --delay of the host; the guest plays without
   } conditions[] = {
-      {"no conditioning", {}},
+      {"no conditioning", {}, 0},
       {"60 ms delay, 20 ms jitter, 5% loss, reordering",
-       {"--net-delay", "60", "--net-jitter", "20", "--net-loss", "5", "--net-reorder", "5"}},
+       {"--net-delay", "60", "--net-jitter", "20", "--net-loss", "5", "--net-reorder", "5"}, 0},
+      {"the host with 3 frames of input delay, 40 ms each way",
+       {"--net-delay", "40", "--net-dup", "5"}, 3},
   };
   int salt = 0;
   TempDir dir;
@@ -79,6 +82,7 @@ TEST(OnlineRunner, TwoRunnersPlayWholeMatchesToTheSameConfirmedFrames) {
     std::vector<std::string> guestArgs = {"--frames", std::to_string(kFrames), "--net-seed", "4",
                                           "--record", replay};
     hostArgs.insert(hostArgs.end(), c.net.begin(), c.net.end());
+    hostArgs.insert(hostArgs.end(), {"--delay", std::to_string(c.hostDelay)});
     guestArgs.insert(guestArgs.end(), c.net.begin(), c.net.end());
     const Pair p = online_pair::Play(online_pair::FreshPort(salt++), HostScript(), hostArgs,
                                      GuestScript(), guestArgs);
@@ -87,6 +91,11 @@ TEST(OnlineRunner, TwoRunnersPlayWholeMatchesToTheSameConfirmedFrames) {
     ASSERT_EQ(p.host.lines.size(), static_cast<size_t>(kFrames));
     EXPECT_EQ(p.guest.stateText, p.host.stateText);
     EXPECT_GE(MatchesEnded(p.host.lines, 2), 1);
+    // The host's DOWN on the title, read in frame 45, shows in frame 45 at
+    // --delay 0, and N frames later at --delay N.
+    constexpr int kDown = 8;
+    EXPECT_EQ(runner::JsonInt(p.host.lines[44 + c.hostDelay], "pads.0.0") & kDown, 0);
+    EXPECT_EQ(runner::JsonInt(p.host.lines[45 + c.hostDelay], "pads.0.0") & kDown, kDown);
     EXPECT_EQ(p.host.errors.find("out of sync"), std::string::npos) << p.host.errors;
     // The guest's recording of the first match, played back alone, goes
     // through the same frames to the same end.

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "session/random.h"
 #include "session/state.h"
 #include "session/version.h"
 #include "shell/shell.h"
@@ -60,9 +61,10 @@ bool HostHeardHello(int peer, const NetMessage& m, const std::string& from) {
   online.peerAddress = from;
   GameState state;
   SaveState(&state);
+  online.seed = RandomLastSeed();
   NetLinkSend(&online.link, NowMs(), peer, kNetChannelControl, true,
               NetWriteStart(online.seed, state));
-  DebugTrace("online: the guest at %s joined; the start is sent", from.c_str());
+  DebugTrace("online: the guest at %s joined; the start is sent (seed %u)", from.c_str(), online.seed);
   OnlineBeginPlay();
   return true;
 }

@@ -31,6 +31,7 @@ struct OnlineOptions {
   uint64_t conditionSeed = 1;
   std::string version;  // the game version said in the hello ("" for our own)
   int64_t cutAtFrame = -1;  // tests: from this frame on nothing we send leaves
+  int64_t desyncAtFrame = -1;  // tests: the checksum we send for this frame is wrong
   bool showWaiting = false;  // draw what the session waits for (the real game)
 };
 
@@ -60,7 +61,7 @@ struct OnlineCounters {
   uint32_t rollbackLengths[kRollbackRing + 1];  // how many rollbacks went back n frames
   uint32_t waits;          // frames waited for the other's input
   uint32_t driftWaits;     // frames waited because this machine ran ahead
-  int32_t largestDrift;    // frames ahead of the other, largest seen
+  int32_t largestDrift;    // frames ahead of the other (smoothed), largest seen
   std::vector<uint32_t> tickMicros;  // processor time of each tick that ran a frame, going back included
 };
 
@@ -91,6 +92,7 @@ struct OnlineSession {
   uint32_t remoteFrame;     // the frame the other said it was running
   int32_t remoteAdvantage;  // how far ahead of us the other sees itself
   uint32_t framesSinceDriftWait;
+  double driftAverage;      // frames ahead of the other, averaged over about 16 ticks
   uint32_t rollbackFrom;    // earliest frame whose prediction proved wrong; UINT32_MAX none
   bool running;             // a frame of the session is being run (the clock and pads answer)
   bool rerun;               // ... and it is being run again

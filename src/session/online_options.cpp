@@ -51,7 +51,8 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
                                      {"--net-delay", 5000}, {"--net-jitter", 5000},
                                      {"--net-loss", 100},   {"--net-dup", 100},
                                      {"--net-reorder", 100}, {"--net-seed", 2000000000},
-                                     {"--net-version", 0},   {"--net-cut", 2000000000}};
+                                     {"--net-version", 0},   {"--net-cut", 2000000000},
+                                     {"--net-desync", 2000000000}};
   const Numeric* which = nullptr;
   for (const Numeric& k : kNumeric) {
     if (std::strcmp(name, k.name) == 0) which = &k;
@@ -87,5 +88,6 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
   if (std::strcmp(name, "--net-reorder") == 0) o->conditions.reorderPercent = v;
   if (std::strcmp(name, "--net-seed") == 0) o->conditionSeed = v;
   if (std::strcmp(name, "--net-cut") == 0) o->cutAtFrame = v;
+  if (std::strcmp(name, "--net-desync") == 0) o->desyncAtFrame = v;
   return 1;
 }

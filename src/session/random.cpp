@@ -31,7 +31,14 @@ void Install() {
 
 }  // namespace
 
+namespace {
+uint32_t lastSeed = 0;
+}  // namespace
+
+uint32_t RandomLastSeed() { return lastSeed; }
+
 void RandomSeed(uint32_t seed) {
+  lastSeed = seed;
   Install();
   setstate(gameRandom);
   srand(seed);

@@ -11,6 +11,8 @@ constexpr size_t kRandomStateSize = 128;
 // Seeds the game's generator (installing its buffer first): the same numbers
 // follow as after srand(seed).
 void RandomSeed(uint32_t seed);
+// The seed last given to RandomSeed (the host's start says it).
+uint32_t RandomLastSeed();
 void RandomSave(uint8_t out[kRandomStateSize]);
 // False, leaving the generator as it was, for a state the generator could not
 // have been in.

@@ -19,8 +19,12 @@ namespace {
 
 // Waiting for drift at most once in this many frames keeps the correction
 // smooth: a frame now and then, never a stall.
-constexpr uint32_t kDriftWaitSpacing = 10;
-constexpr int32_t kDriftAllowed = 1;
+constexpr uint32_t kDriftWaitSpacing = 4;
+// A lead of more than a frame, on average, is worth a wait.
+constexpr double kDriftAllowed = 1.0;
+// Packets come unevenly, so one reading of the lead is noise; an average over
+// a sixth of a second is not.
+constexpr double kDriftSmoothing = 1.0 / 16.0;
 
 uint8_t PadBits(const PadState& p) {
   return static_cast<uint8_t>((p.dir & 0x0F) | ((p.buttons & 0x03) << 4));
@@ -148,9 +152,9 @@ bool GoBack() {
 
 // Frames ahead of the other, as both see it: half the difference of the two
 // machines' leads cancels the time the packets took.
-int32_t Drift() {
+double Drift() {
   const int32_t ours = static_cast<int32_t>(online.frame) - static_cast<int32_t>(online.remoteFrame);
-  return (ours - online.remoteAdvantage) / 2;
+  return (ours - online.remoteAdvantage) / 2.0;
 }
 
 bool MustWait() {
@@ -159,10 +163,11 @@ bool MustWait() {
     ++online.counters.waits;
     return true;
   }
-  const int32_t drift = Drift();
-  online.counters.largestDrift = std::max(online.counters.largestDrift, drift);
+  online.driftAverage += (Drift() - online.driftAverage) * kDriftSmoothing;
+  const int32_t lead = static_cast<int32_t>(online.driftAverage + 0.5);
+  online.counters.largestDrift = std::max(online.counters.largestDrift, lead);
   ++online.framesSinceDriftWait;
-  if (drift > kDriftAllowed && online.framesSinceDriftWait >= kDriftWaitSpacing) {
+  if (online.driftAverage > kDriftAllowed && online.framesSinceDriftWait >= kDriftWaitSpacing) {
     online.framesSinceDriftWait = 0;
     ++online.counters.driftWaits;
     return true;
@@ -223,7 +228,9 @@ void Confirm() {
     if (f % kChecksumInterval == 0) {
       const auto ours = online.ourChecksums.find(f);
       if (ours != online.ourChecksums.end()) {
-        OnlineSend(kNetChannelControl, true, NetWriteChecksum(f, ours->second));
+        // The tests' stand-in for a game that went its own way.
+        const uint32_t fault = static_cast<int64_t>(f) == online.opt.desyncAtFrame ? 1 : 0;
+        OnlineSend(kNetChannelControl, true, NetWriteChecksum(f, ours->second ^ fault));
       }
     }
     if (online.frameConfirmed) online.frameConfirmed(f);

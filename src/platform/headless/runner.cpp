@@ -172,7 +172,8 @@ void Usage(FILE* to) {
   std::fprintf(to,
                "  online, --frames counts confirmed frames and --state writes them only;\n"
                "  --net-version V says version V in the hello (tests of the refusal);\n"
-               "  --net-cut F sends nothing from frame F on (tests of a silent machine)\n");
+               "  --net-cut F sends nothing from frame F on (tests of a silent machine);\n"
+               "  --net-desync F sends a wrong checksum for frame F (tests of a desync)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
