@@ -16,7 +16,9 @@
 namespace {
 
 // Sprite pixels with about a third of them transparent (index 0).
-uint8_t SpriteAt(int x, int y) { return (x + 2 * y) % 3 == 0 ? 0 : static_cast<uint8_t>((x * 7 + y * 13) % 15 + 1); }
+uint8_t SpriteAt(int x, int y) {
+  return (x + 2 * y) % 3 == 0 ? 0 : static_cast<uint8_t>((x * 7 + y * 13) % 15 + 1);
+}
 uint8_t PictureAt(int x, int y) { return static_cast<uint8_t>((x / 3 + y / 5) % 16); }
 
 void Paint(Sheet& sheet, uint8_t (*at)(int, int)) {
@@ -74,7 +76,8 @@ struct Sdl {
     return s;
   }
   ~Sdl() {
-    for (SDL_Surface* s : {back, sprites, block, big, argb320, argb640, argb960}) SDL_FreeSurface(s);
+    for (SDL_Surface* s : {back, sprites, block, big, argb320, argb640, argb960})
+      SDL_FreeSurface(s);
     SDL_FreePalette(palette);
   }
 };

@@ -64,8 +64,13 @@ try:
         xdo("windowfocus", wid)
     time.sleep(1.5)  # the title fades in
     if run == "match":
-        xdo("keydown", "z"); time.sleep(0.15); xdo("keyup", "z")
-        time.sleep(2.0)  # the match fades in
+        # Twice, in case a busy machine lets the first press pass unseen; in
+        # the match a press of Z only takes a ball.
+        for _ in range(2):
+            xdo("windowfocus", wid)
+            xdo("keydown", "z"); time.sleep(0.3); xdo("keyup", "z")
+            time.sleep(0.5)
+        time.sleep(1.5)  # the match fades in
     if proc.poll() is not None:
         sys.exit(f"pacing: the game ended early in {run} {driver}")
     t0, c0 = time.monotonic(), cpu_seconds(proc.pid)

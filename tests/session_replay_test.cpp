@@ -157,6 +157,7 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
   const std::string good = ReadFile(rec.file);
   const size_t frames = FramesStart(good);
   ASSERT_EQ(good[frames], 'F');
+  const size_t stateSizeAt = 11 + static_cast<uint8_t>(good[10]) + 4;
   auto with = [&](size_t at, char byte) {
     std::string bad = good;
     bad[at] = byte;
@@ -182,6 +183,8 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
       {"unknown record", with(frames + 8 * 3, 'Z'), ": frame 3: corrupt: unknown record 0x5a"},
       {"pad out of range", with(frames + 1, 16), ": frame 0: corrupt: a pad value is out of range"},
       {"after the end", good + "x", ": corrupt: data follows the end mark"},
+      {"other state size", with(stateSizeAt, static_cast<char>(good[stateSizeAt] + 4)),
+       ": made by another version of the game, or corrupt: its saved state has "},
       // A take in the first round that the match never saw: the state leaves
       // the recording's path, found at the next checksum after 255 frames.
       {"diverging", with(FrameAt(good, 230) + 2, 1),

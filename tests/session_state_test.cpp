@@ -156,6 +156,7 @@ TEST_F(StateTest, RefusesStatesTheGameCouldNeverBeIn) {
       {[] { players[1].stackCount = 4; }, "players"},
       {[] { players[0].stack[2].colour = -1; }, "players"},
       {[] { players[0].reachBall = 8; }, "players"},
+      {[] { players[1].wins = 2000000000; }, "players"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);

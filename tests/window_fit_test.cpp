@@ -1,9 +1,9 @@
 // Where the SDL host puts the picture: whole multiples of the game's 320 x 240
 // pixels, whether the picture is 320 x 240 or its 640 x 480 stretch, and a
 // window that fits the display's usable area.
-#include <gtest/gtest.h>
-
 #include "platform/sdl/window_fit.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,14 +20,23 @@ struct PlaceCase {
 TEST(WindowFit, WindowTakesTheLargestWholeScaleTheUsableAreaHolds) {
   const PlaceCase cases[] = {
       {"640 x 480 screen, no frame: 2x fills it", {0, 0, 640, 480}, {0, 0, 0, 0}, {0, 0, 640, 480}},
-      {"640 x 480 screen with a title bar: 1x, centred", {0, 0, 640, 480}, {24, 0, 0, 0},
+      {"640 x 480 screen with a title bar: 1x, centred",
+       {0, 0, 640, 480},
+       {24, 0, 0, 0},
        {160, 24 + 108, 320, 240}},
       {"640 x 480 less a panel: 1x", {0, 32, 640, 448}, {0, 0, 0, 0}, {160, 32 + 104, 320, 240}},
       {"1280 x 720: 3x", {0, 0, 1280, 720}, {0, 0, 0, 0}, {160, 0, 960, 720}},
-      {"1920 x 1080 less a 40-pixel panel, with a frame: 4x", {0, 0, 1920, 1040}, {30, 2, 2, 2},
+      {"1920 x 1080 less a 40-pixel panel, with a frame: 4x",
+       {0, 0, 1920, 1040},
+       {30, 2, 2, 2},
        {2 + 318, 30 + 24, 1280, 960}},
-      {"second display to the right", {1920, 0, 1280, 1024}, {0, 0, 0, 0}, {1920 + 0, 32, 1280, 960}},
-      {"smaller than the game: still 1x, at the corner", {0, 0, 200, 100}, {10, 1, 1, 1},
+      {"second display to the right",
+       {1920, 0, 1280, 1024},
+       {0, 0, 0, 0},
+       {1920 + 0, 32, 1280, 960}},
+      {"smaller than the game: still 1x, at the corner",
+       {0, 0, 200, 100},
+       {10, 1, 1, 1},
        {1, 10, 320, 240}},
   };
   for (const PlaceCase& c : cases) {
@@ -49,9 +58,9 @@ struct FitCase {
 // same area, the 640 x 480 picture at halves of its own pixels.
 TEST(WindowFit, PictureFillsTheSameWholeScaleBoxOnEitherDisplay) {
   const FitCase cases[] = {
-      {1280, 720, {160, 0, 960, 720}},   {1920, 1080, {320, 60, 1280, 960}},
-      {640, 480, {0, 0, 640, 480}},      {320, 240, {0, 0, 320, 240}},
-      {960, 720, {0, 0, 960, 720}},      {300, 200, {-10, -20, 320, 240}},
+      {1280, 720, {160, 0, 960, 720}}, {1920, 1080, {320, 60, 1280, 960}},
+      {640, 480, {0, 0, 640, 480}},    {320, 240, {0, 0, 320, 240}},
+      {960, 720, {0, 0, 960, 720}},    {300, 200, {-10, -20, 320, 240}},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH));

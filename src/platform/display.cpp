@@ -135,21 +135,27 @@ int Surface::Copy(int dx, int dy, Surface& src, const Rect& srcRect, bool keyed)
 }
 
 namespace {
-// Picture rows of the exact double: each source pixel twice. Sixteen at a
-// time where the processor can interleave bytes with themselves; the rest one
-// by one, as a 16-bit store.
-void DoubleRow(const uint8_t* s, uint8_t* d, int sw) {
+// Picture rows of the exact double: each source pixel twice, into the row and,
+// when given, the row below. Sixteen at a time where the processor can
+// interleave bytes with themselves; the rest one by one, as a 16-bit store.
+void DoubleRow(const uint8_t* s, uint8_t* d, uint8_t* below, int sw) {
   int x = 0;
 #if defined(__SSE2__)
   for (; x + 16 <= sw; x += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x), _mm_unpacklo_epi8(v, v));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x + 16), _mm_unpackhi_epi8(v, v));
+    const __m128i low = _mm_unpacklo_epi8(v, v), high = _mm_unpackhi_epi8(v, v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x + 16), high);
+    if (below) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x + 16), high);
+    }
   }
 #endif
   for (; x < sw; ++x) {
     const uint16_t pair = static_cast<uint16_t>(s[x] * 0x0101u);
     std::memcpy(d + 2 * x, &pair, 2);
+    if (below) std::memcpy(below + 2 * x, &pair, 2);
   }
 }
 
@@ -177,6 +183,16 @@ int Surface::CopyScaled(const Rect& dst, Surface& src, const Rect& srcRect, bool
   const bool skip = keyed && src.hasKey_;
   // Each destination pixel (x, y) takes the source pixel
   // (left + x * sw / dw, top + y * sh / dh), rounded down.
+  if (!skip && dw == 2 * sw && dh == 2 * sh) {
+    // The large display's double: each source row makes two rows at once.
+    for (int y = 0; y < sh; ++y) {
+      uint8_t* d = &pixels_[static_cast<size_t>(dst.top + 2 * y) * pitch_ + dst.left];
+      DoubleRow(&src.pixels_[static_cast<size_t>(srcRect.top + y) * src.pitch_ + srcRect.left], d,
+                d + pitch_, sw);
+    }
+    Shown(&PresentCounts::scaledCopies);
+    return kOk;
+  }
   static std::vector<int> columns;  // reused: one thread draws
   const bool doubled = !skip && dw == 2 * sw;
   if (!doubled) MapColumns(srcRect.left, sw, dw, &columns);
@@ -188,7 +204,7 @@ int Surface::CopyScaled(const Rect& dst, Surface& src, const Rect& srcRect, bool
       // The row above came from the same source row: it is this row already.
       std::memcpy(d, d - pitch_, dw);
     } else if (doubled) {
-      DoubleRow(&src.pixels_[static_cast<size_t>(sy) * src.pitch_ + srcRect.left], d, sw);
+      DoubleRow(&src.pixels_[static_cast<size_t>(sy) * src.pitch_ + srcRect.left], d, nullptr, sw);
     } else {
       const uint8_t* s = &src.pixels_[static_cast<size_t>(sy) * src.pitch_];
       for (int x = 0; x < dw; ++x) {

@@ -108,8 +108,9 @@ bool ParseHeader(Reader& in, Replay* out, ReplayError* error) {
   out->screenType = static_cast<int32_t>(screenType);
   if (stateSize != StateSize()) {
     return Fail(error, -1,
-                "corrupt: the saved state has " + std::to_string(stateSize) +
-                    " bytes where this game's has " + std::to_string(StateSize()));
+                "made by another version of the game, or corrupt: its saved state has " +
+                    std::to_string(stateSize) + " bytes where this game's has " +
+                    std::to_string(StateSize()));
   }
   out->start.assign(stateSize, 0);
   if (!in.Bytes(out->start.data(), stateSize) || !in.U32(&stateChecksum)) {

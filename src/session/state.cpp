@@ -163,6 +163,8 @@ bool PlayerValid(const Player& p) {
   if (!InRange(p.anim.step, 0, kLastStep[p.anim.sequence])) return false;
   if (!InRange(p.stackCount, 0, 3) || !InRange(p.stackColour, 0, 3)) return false;
   if (!InRange(p.reachBall, -1, 7) || !InRange(p.side, 0, 2)) return false;
+  // The wins are drawn one icon each: a huge count would hold a frame up.
+  if (!InRange(p.wins, 0, 3)) return false;
   for (const Ball& ball : p.stack) {
     if (!BallValid(ball)) return false;
   }

@@ -39,9 +39,29 @@ done
 [ -n "${wid:-}" ] || fail "no window named Torvane appeared"
 xdotool windowfocus "$wid" 2>/dev/null || true
 
-# One player against the CPU, who wins every round while we watch: about 68 s.
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
+# The title is still once it has faded in. On a loaded machine a press can come
+# before the window takes keys, so press until the picture moves.
 sleep 1.5
-press z
+for _ in $(seq 20); do
+  shot "$work/title.png"
+  sleep 0.5
+  shot "$work/after.png"
+  same "$work/title.png" "$work/after.png" && break
+done
+started=0
+for _ in $(seq 10); do
+  shot "$work/title.png"
+  press z
+  sleep 1
+  shot "$work/after.png"
+  if ! same "$work/title.png" "$work/after.png"; then
+    started=1
+    break
+  fi
+done
+[ "$started" = 1 ] || fail "the title never answered Z"
+# One player against the CPU, who wins every round while we watch: about 68 s.
 sleep 60
 # The result banner waits for a button and nothing moves: two pictures two
 # seconds apart are the same only there.
@@ -50,7 +70,7 @@ settled=0
 for _ in $(seq 40); do
   sleep 2
   shot "$work/b.png"
-  if [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" = "0" ]; then
+  if same "$work/a.png" "$work/b.png"; then
     settled=1
     break
   fi

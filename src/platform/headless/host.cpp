@@ -2,6 +2,7 @@
 // the accepted modes, the last picture, and the held input.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "platform/headless/headless.h"
@@ -137,9 +138,13 @@ void Present(const uint8_t* pixels, int width, int height, int pitch,
   state.width = width;
   state.height = height;
   state.picture.resize(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    std::copy(pixels + static_cast<size_t>(y) * pitch, pixels + static_cast<size_t>(y) * pitch + width,
-              state.picture.begin() + static_cast<size_t>(y) * width);
+  if (pitch == width) {
+    std::memcpy(state.picture.data(), pixels, state.picture.size());
+  } else {
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+      std::copy(row, row + width, state.picture.begin() + static_cast<size_t>(y) * width);
+    }
   }
   std::copy(palette, palette + 256, state.palette);
   const int frame = state.frames++;

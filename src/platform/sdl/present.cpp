@@ -19,7 +19,8 @@ struct Rows {
 };
 
 // Takes the new picture into `video`, and says which rows differ from the last one.
-Rows TakeChanges(const uint8_t* pixels, int width, int height, int pitch, const uint32_t colours[256]) {
+Rows TakeChanges(const uint8_t* pixels, int width, int height, int pitch,
+                 const uint32_t colours[256]) {
   if (width != video.width || height != video.height) {
     video.width = width;
     video.height = height;
