@@ -19,7 +19,7 @@ namespace {
 
 // Waiting for drift at most once in this many frames keeps the correction
 // smooth: a frame now and then, never a stall.
-constexpr uint32_t kDriftWaitSpacing = 4;
+constexpr uint32_t kDriftWaitSpacing = 2;
 // A lead of more than a frame, on average, is worth a wait.
 constexpr double kDriftAllowed = 1.0;
 // Packets come unevenly, so one reading of the lead is noise; an average over
