@@ -111,6 +111,11 @@ TEST(OnlineRunner, TwoRunnersPlayWholeMatchesToTheSameConfirmedFrames) {
           << "replay frame " << f;
     }
     EXPECT_EQ(runner::JsonInt(back.lines.back(), "mode"), 0);
+    // The sync test holds over the online match's inputs: every frame loaded
+    // 8 frames back and run again comes out the same.
+    const runner::RunResult synced = runner::RunHeadless("", {"--replay", replay, "--sync-test", "8"});
+    EXPECT_EQ(synced.status, 0) << synced.errors;
+    EXPECT_EQ(synced.stateText, back.stateText);
     if (!c.net.empty()) {
       // A poor network makes the machines guess wrong and go back.
       EXPECT_EQ(p.host.errors.find(" 0 rollbacks"), std::string::npos) << p.host.errors;

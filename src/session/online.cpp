@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/clock.h"
 #include "session/random.h"
 #include "session/state.h"
 #include "session/version.h"
@@ -25,7 +24,10 @@ constexpr uint32_t kGoodbyeDrainMs = 1000;
 
 std::string OwnVersion() { return online.opt.version.empty() ? GameVersion() : online.opt.version; }
 
-uint32_t NowMs() { return plat::TimeGetTime(); }
+// The sending machine's clock for the conditioner: the time the pacing granted
+// this frame. Reading the counter itself is not free: the SDL host's counter
+// sleeps when asked twice in a millisecond, and the headless one moves on.
+uint32_t NowMs() { return framePace.nextTick - 1000 / kFramesPerSecond; }
 
 void SendHello(int peer) {
   NetLinkSend(&online.link, NowMs(), peer, kNetChannelControl, true,
@@ -186,6 +188,12 @@ bool HeardPacket(const NetEvent& e) {
   }
   if (!fromPeer) {
     ++online.counters.wrongAddress;
+    // A second machine that connected while the first was being let in
+    // hears why it cannot play.
+    if (online.opt.role == kOnlineHost && m.type == kNetHello && e.peer >= 0) {
+      DebugTrace("online: refused %s: a guest is already playing", e.address.c_str());
+      Refuse(e.peer, kRefuseBusy);
+    }
     return true;
   }
   online.lastHeardRealMs = NetLinkRealMs();

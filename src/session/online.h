@@ -94,8 +94,7 @@ struct OnlineSession {
   uint32_t framesSinceDriftWait;
   double driftAverage;      // frames ahead of the other, averaged over about 16 ticks
   uint32_t rollbackFrom;    // earliest frame whose prediction proved wrong; UINT32_MAX none
-  bool running;             // a frame of the session is being run (the clock and pads answer)
-  bool rerun;               // ... and it is being run again
+  bool rerun;               // the frame being run runs again
   uint32_t runFrame;        // the frame being run
   OnlineSavedFrame saved[kRollbackRing];
   FrameInput frameInputs[kRollbackRing];  // what each frame's last run read
@@ -146,6 +145,11 @@ bool OnlineReceive(uint32_t waitMs);
 void OnlinePeerLeft(const std::string& reason);
 // rollback.cpp
 void OnlineBeginPlay();
+// The sounds of a frame's run: a first run is heard; a run again hears only
+// what the earlier runs of the frame did not play, and only while the frame
+// is at most kLateSoundFrames older than the newest.
+void OnlineSoundsBeginRun(uint32_t frame, bool rerun);
+bool OnlineSoundGate(int group);
 bool OnlinePlayTick();
 // online_notice.cpp: a notice on screen for 2 s, then the title alone.
 // The real game's picture while the session waits to start.

@@ -19,7 +19,7 @@ namespace {
 
 // Waiting for drift at most once in this many frames keeps the correction
 // smooth: a frame now and then, never a stall.
-constexpr uint32_t kDriftWaitSpacing = 4;
+constexpr uint32_t kDriftWaitSpacing = 2;
 // A lead of more than a frame, on average, is worth a wait.
 constexpr double kDriftAllowed = 1.0;
 // Packets come unevenly, so one reading of the lead is noise; an average over
@@ -68,10 +68,24 @@ const InputSource sessionInputSource = {SessionReadPads, OnlineClock};
 // Heard sounds of the frame's earlier runs that this run has not yet made again.
 std::vector<uint8_t> soundsToMatch;
 
+}  // namespace
+
+void OnlineSoundsBeginRun(uint32_t f, bool rerun) {
+  const uint32_t slot = f % kRollbackRing;
+  online.runFrame = f;
+  online.rerun = rerun;
+  online.frameSounds[slot].clear();
+  if (rerun) {
+    soundsToMatch = online.playedSounds[slot];
+  } else {
+    online.playedSounds[slot].clear();
+  }
+}
+
 // Every play of a group in a session's frame comes here first, and is written
 // down with its voice (the group's turn, which the state carries back on a
 // rollback). A play that an earlier run of the frame already made stays silent.
-bool SessionSoundGate(int group) {
+bool OnlineSoundGate(int group) {
   const uint32_t slot = online.runFrame % kRollbackRing;
   online.frameSounds[slot].emplace_back(group, static_cast<int>(sndGroups[group].next));
   auto& heard = online.playedSounds[slot];
@@ -90,6 +104,8 @@ bool SessionSoundGate(int group) {
   return true;
 }
 
+namespace {
+
 std::chrono::steady_clock::time_point tickStarted;
 
 // Processor time of a tick that ran a new frame: going back, running again,
@@ -107,16 +123,8 @@ bool RunFrame(uint32_t f, bool show) {
   if (f % kChecksumInterval == 0) online.ourChecksums[f] = StateChecksum();
   if (online.usedRemote.size() <= f) online.usedRemote.resize(f + 1);
   online.usedRemote[f] = RemoteGuess(f);
-  online.runFrame = f;
-  online.rerun = !show;
-  online.running = true;
+  OnlineSoundsBeginRun(f, !show);
   const uint32_t slot = f % kRollbackRing;
-  online.frameSounds[slot].clear();
-  if (show) {
-    online.playedSounds[slot].clear();
-  } else {
-    soundsToMatch = online.playedSounds[slot];
-  }
   // Presenting waits on the display; it is not the frame's processor time.
   const bool ok = GameStep(false);
   if (ok && show) {
@@ -124,7 +132,6 @@ bool RunFrame(uint32_t f, bool show) {
     GamePresent();
   }
   online.frameInputs[slot] = InputOfFrame();
-  online.running = false;
   if (online.frameRan) online.frameRan(f);
   return ok;
 }
@@ -274,7 +281,7 @@ void OnlineBeginPlay() {
   online.frameSounds.assign(kRollbackRing, {});
   OnlineNoticeKeepStart();
   InputSetSource(sessionInputSource);
-  DSPlayGate = SessionSoundGate;
+  DSPlayGate = OnlineSoundGate;
 }
 
 bool OnlinePlayTick() {

@@ -1,7 +1,7 @@
+// One version for the whole game: the replays' header and the online hello
+// say the same.
 #include "session/version.h"
 
-#ifndef TORVANE_VERSION
-#define TORVANE_VERSION "0"
-#endif
+#include "session/replay.h"
 
-std::string GameVersion() { return TORVANE_VERSION; }
+std::string GameVersion() { return kGameVersion; }

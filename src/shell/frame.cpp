@@ -15,7 +15,6 @@
 FramePaceState framePace = {false, 0};
 
 namespace {
-constexpr int kFramesPerSecond = 85;
 
 bool RunMode() {
   if (nPlayMode == 0) return TitleFrame();

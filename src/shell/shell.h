@@ -33,6 +33,7 @@ struct FramePaceState {
   uint32_t nextTick;
 };
 extern FramePaceState framePace;
+constexpr int kFramesPerSecond = 85;
 
 int WinMain(void* hInstance, void* hPrevInstance, char* cmdLine, int nCmdShow);
 bool GameInit(plat::Window* hWnd);

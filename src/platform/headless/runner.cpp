@@ -170,7 +170,8 @@ void Usage(FILE* to) {
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
   std::fprintf(to, kOnlineUsage, kNetDefaultPort);
   std::fprintf(to,
-               "  online, --frames counts confirmed frames and --state writes them only;\n"
+               "  online, --frames counts confirmed frames and --state writes them only\n"
+               "  (--sync-test, --replay and --dump are for runs alone);\n"
                "  --net-version V says version V in the hello (tests of the refusal);\n"
                "  --net-cut F sends nothing from frame F on (tests of a silent machine);\n"
                "  --net-desync F sends a wrong checksum for frame F (tests of a desync)\n");
@@ -235,6 +236,11 @@ bool ParseOptions(int argc, char** argv, Options* o) {
   }
   if (!o->replay.empty() && (o->random || !o->script.empty() || !o->record.empty())) {
     std::fprintf(stderr, "torvane-headless: --replay excludes --script, --random and --record\n");
+    return false;
+  }
+  // A session runs its frames again itself, and its frames come from the network.
+  if (o->online.role != kOnlineOff && (o->syncTest > 0 || !o->replay.empty() || !o->dump.empty())) {
+    std::fprintf(stderr, "torvane-headless: --host and --join exclude --sync-test, --replay and --dump\n");
     return false;
   }
   if (!o->dumpFramesGiven) o->dumpFrames.all = true;
@@ -320,6 +326,9 @@ void SyncCheck() {
 
 void SyncRemember(int frame) {
   if (run.opt.syncTest <= 0) return;
+  // A replay's first frame starts from the recording's state, loaded as the
+  // frame begins, not from the state before it: remember from frame 1 on.
+  if (!run.opt.replay.empty() && frame == 0) return;
   SyncCheck();
   if (static_cast<int>(run.past.size()) == run.opt.syncTest) run.past.pop_front();
   PastFrame next{frame, {}, {}};
