@@ -20,8 +20,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 echo "performance: benchmarks" >&2
-"$bench" --benchmark_min_time=0.5 --benchmark_format=json --benchmark_out="$work/bench.json" \
-  --benchmark_out_format=json >/dev/null
+# Three repetitions, their median reported: a shared machine is noisy.
+"$bench" --benchmark_min_time=0.3 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
 
 echo "performance: the headless runner at both display sizes" >&2
 mkdir -p "$work/large"
@@ -53,7 +54,9 @@ large = min(run_cost(os.path.join(work, "large")) for _ in range(3))
 bench = json.load(open(os.path.join(work, "bench.json")))
 times = {}
 for b in bench["benchmarks"]:
-    name = b["name"].split("/")[0]
+    if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        continue
+    name = b.get("run_name", b["name"]).split("/")[0]
     manual = "manual_time" in b["name"]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
     times[name] = (b["real_time"] if manual else b["cpu_time"]) * scale  # microseconds
@@ -98,7 +101,8 @@ out(f"- Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
 out("")
 out("## Our drawing beside SDL's")
 out("")
-out("Processor time per call, from `build/bench/torvane_bench`. The ratio is SDL's time over ours:")
+out("Processor time per call, from `build/bench/torvane_bench` (the median of three repetitions).")
+out("The ratio is SDL's time over ours:")
 out("above 1 we are faster.")
 out("")
 out("| case | ours | SDL | ratio |")
@@ -120,7 +124,7 @@ out("picture into 32 bits as the SDL host presents it (the whole picture, as if 
 out("changed). Each frame is picked from real play with random input: the title frames are the")
 out("idle title screen, the play frames are frames of the match's play state, and the busy duel")
 out("frames are duel frames in which both shots shatter at once. Processor time of the thread")
-out("per frame.")
+out("per frame, the median of three repetitions.")
 out("")
 out("| frame | time | share of the 11.76 ms budget | frames played to find them |")
 out("|---|---|---|---|")
@@ -186,7 +190,7 @@ FONT = {  # 3 x 5 glyphs, rows top to bottom
     "M": "101111111101101", "N": "110101101101101", "O": "111101101101111", "P": "111101111100100",
     "R": "110101110101101", "S": "111100111001111", "T": "111010010010010", "U": "101101101101111",
     "Y": "101101010010010", "F": "111100110100100", "W": "101101111111101", "Z": "111001010100111",
-    "C": "111100100100111", "K": "101101110101101", "H": "101101111101101", "/": "001001010100100",
+    "C": "111100100100111", "=": "000111000111000", "K": "101101110101101", "H": "101101111101101", "/": "001001010100100",
 }
 W, H, scale = 480, 150, 2
 img = [[(255, 255, 255)] * W for _ in range(H)]

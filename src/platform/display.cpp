@@ -84,7 +84,7 @@ namespace {
 // One row of a keyed copy: source pixels equal to the key leave the
 // destination as it was. Sixteen at a time where the processor can select
 // bytes by a mask; the rest one by one.
-void KeyedRow(const uint8_t* s, uint8_t* d, int w, uint8_t key) {
+inline void KeyedRow(const uint8_t* s, uint8_t* d, int w, uint8_t key) {
   int x = 0;
 #if defined(__SSE2__)
   const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
@@ -108,27 +108,24 @@ int Surface::Copy(int dx, int dy, Surface& src, const Rect& srcRect, bool keyed)
   if (!src.Contains(srcRect) || !Contains(dst)) return kErrInvalidRect;
   const int w = dst.right - dst.left;
   const bool skip = keyed && src.hasKey_;
-  // A copy within one surface may overlap; take the source rows first.
-  std::vector<uint8_t> rows;
-  const uint8_t* from = src.pixels_.data();
+  const int h = dst.bottom - dst.top;
+  const uint8_t* from = src.pixels_.data() + static_cast<size_t>(srcRect.top) * src.pitch_ + srcRect.left;
   int fromPitch = src.pitch_;
   if (&src == this) {
-    rows.resize(static_cast<size_t>(w) * (dst.bottom - dst.top));
-    for (int y = 0; y < dst.bottom - dst.top; ++y) {
-      std::memcpy(&rows[static_cast<size_t>(y) * w],
-                  &pixels_[static_cast<size_t>(srcRect.top + y) * pitch_ + srcRect.left], w);
+    // A copy within one surface may overlap; take the source rows first.
+    static std::vector<uint8_t> rows;  // reused: one thread draws
+    rows.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&rows[static_cast<size_t>(y) * w], from + static_cast<size_t>(y) * fromPitch, w);
     }
-    from = rows.data() - srcRect.left - static_cast<ptrdiff_t>(srcRect.top) * w;
+    from = rows.data();
     fromPitch = w;
   }
-  for (int y = 0; y < dst.bottom - dst.top; ++y) {
-    const uint8_t* s = from + static_cast<ptrdiff_t>(srcRect.top + y) * fromPitch + srcRect.left;
-    uint8_t* d = &pixels_[static_cast<size_t>(dst.top + y) * pitch_ + dst.left];
-    if (!skip) {
-      std::memcpy(d, s, w);
-      continue;
-    }
-    KeyedRow(s, d, w, src.key_);
+  uint8_t* to = &pixels_[static_cast<size_t>(dst.top) * pitch_ + dst.left];
+  if (skip) {
+    for (int y = 0; y < h; ++y, from += fromPitch, to += pitch_) KeyedRow(from, to, w, src.key_);
+  } else {
+    for (int y = 0; y < h; ++y, from += fromPitch, to += pitch_) std::memcpy(to, from, w);
   }
   Shown(&PresentCounts::copies);
   return kOk;
