@@ -5,9 +5,9 @@
 #  - the median rollback is at most 6 frames, and a frame with its re-runs
 #    takes under 1 ms of processor time;
 #  - neither machine runs more than 2 frames ahead of the other.
-# Part 1 plays a whole two-player match between two headless runners on the
+# Step 1 plays a whole two-player match between two headless runners on the
 # virtual clock (deterministic: the conditioner's 50 ms each way are virtual
-# milliseconds, 11 to a frame). Part 2 plays the real game in real time, two
+# milliseconds, 11 to a frame). Step 2 plays the real game in real time, two
 # torvane processes under their own virtual X servers, keys from xdotool.
 #   scripts/measure-online.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
