@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end, online: two real torvane processes, each under its own virtual
 # X server, host and guest on 127.0.0.1, each given keys with xdotool on its
-# own display. They play one two-player match to the result banner and back
+# own display. They play one two-player match (the host wins it) to the result banner and back
 # to the title, and the last screenshots of the two windows are equal.
 #   online.sh TORVANE_EXECUTABLE GAME_DIR
 set -euo pipefail

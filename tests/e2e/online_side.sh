@@ -47,15 +47,20 @@ if [ -n "${ONLINE_RANDOM_SECONDS:-}" ]; then
   done
   touch "$work/$name.done"
 fi
-# Both players take every ball that comes by and shoot whenever they can.
+# The host's player takes and shoots at random moments: pressed at a fixed
+# pace, takes can fall in step with the ring and never build a one-colour
+# stack, and a round where nobody shot is a draw. The guest's player only
+# works the arrows, which move nothing in a match but still cross the wire
+# and make the host's guesses wrong, so rollback runs; the host wins.
+if [ "$name" = host ]; then keys=(z x); else keys=(Left Right); fi
 end=$(( $(date +%s) + limit ))
 until [ -e "$work/$name.done" ] || grep -q "replay saved" "$work/$name.err"; do
   [ "$(date +%s)" -lt "$end" ] || fail "no match ended within $limit s"
   kill -0 "$pid" 2>/dev/null || fail "the game ended during the match"
-  press z 0.05
-  sleep 0.1
-  press x 0.05
-  sleep 0.1
+  press "${keys[0]}" 0.05
+  sleep "0.$((RANDOM % 25 + 2))"
+  press "${keys[1]}" 0.05
+  sleep "0.$((RANDOM % 25 + 2))"
 done
 touch "$work/$name.done"
 # Both at the title (it stands still once faded in): the last screenshots.
