@@ -4,7 +4,7 @@
 
 #include "display/display.h"
 #include "draw/draw.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "platform/window.h"
 
 namespace {

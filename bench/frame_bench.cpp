@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/headless/headless.h"
-#include "platform/headless/script.h"
-#include "platform/headless/sound_log.h"
-#include "platform/sdl/picture_convert.h"
+#include "hosts/headless/headless.h"
+#include "hosts/headless/script.h"
+#include "hosts/headless/sound_log.h"
+#include "hosts/sdl/picture_convert.h"
 #include "platform/window.h"
 #include "shell/shell.h"
 

@@ -9,8 +9,8 @@
 
 #include "display/display.h"
 #include "draw/draw.h"
-#include "platform/headless/headless.h"
-#include "platform/sdl/picture_convert.h"
+#include "hosts/headless/headless.h"
+#include "hosts/sdl/picture_convert.h"
 #include "platform/window.h"
 
 namespace {

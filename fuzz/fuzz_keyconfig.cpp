@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "input/input.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 
 namespace {
 

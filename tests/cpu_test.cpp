@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/headless/sound_log.h"
+#include "hosts/headless/sound_log.h"
 #include "sound/sound.h"
 
 namespace {

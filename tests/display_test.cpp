@@ -3,7 +3,7 @@
 
 #include "display/display.h"
 #include "platform/faults.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "platform/window.h"
 #include "shell/shell.h"
 

@@ -1,7 +1,7 @@
 // Frame pacing on the virtual clock: every read of the counter advances it 1 ms.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "shell/shell.h"
 
 namespace {

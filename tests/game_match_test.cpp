@@ -8,7 +8,7 @@
 
 #include "display/display.h"
 #include "game/game.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "shell/shell.h"
 #include "support/game_fixture.h"
 

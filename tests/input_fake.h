@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 
 namespace input_fake {
 inline int joystickCount = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/faults.h"
-#include "platform/headless/sound_log.h"
+#include "hosts/headless/sound_log.h"
 #include "platform/sound.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

@@ -1,7 +1,7 @@
 // Where the SDL host puts the picture: whole multiples of the game's 320 x 240
 // pixels, whether the picture is 320 x 240 or its 640 x 480 stretch, and a
 // window that fits the display's usable area.
-#include "platform/sdl/window_fit.h"
+#include "hosts/sdl/window_fit.h"
 
 #include <gtest/gtest.h>
 

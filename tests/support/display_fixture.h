@@ -8,7 +8,7 @@
 #include "display/display.h"
 #include "draw/draw.h"
 #include "platform/faults.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "platform/window.h"
 
 class DisplayTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/display.h"
-#include "platform/headless/sound_log.h"
+#include "hosts/headless/sound_log.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 

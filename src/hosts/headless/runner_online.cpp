@@ -2,12 +2,12 @@
 // once it is confirmed. Trace lines of one machine alone (the session's
 // "online: ..." and the recorder's "replay ...") stay out of the lines, which
 // both machines must write alike.
-#include "platform/headless/runner_online.h"
+#include "hosts/headless/runner_online.h"
 
 #include <vector>
 
-#include "platform/headless/sound_log.h"
-#include "platform/headless/state_line.h"
+#include "hosts/headless/sound_log.h"
+#include "hosts/headless/state_line.h"
 #include "platform/window.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

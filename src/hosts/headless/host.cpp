@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "platform/host.h"
 #include "platform/window.h"
 

@@ -1,5 +1,5 @@
 // The window icon, drawn as a text grid like the game's own sprites.
-#include "platform/sdl/icon.h"
+#include "hosts/sdl/icon.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/sound_log.h"
+#include "hosts/headless/sound_log.h"
 #include "platform/sound.h"
 #include "sound/sound.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/sdl/picture_convert.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/window_fit.h"
+#include "hosts/sdl/picture_convert.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/window_fit.h"
 
 namespace {
 using sdlhost::video;

@@ -1,6 +1,6 @@
 // The mix file: 16-bit PCM WAV in the output format the game set on its
 // primary buffer (taken at the first frame a sound device exists).
-#include "platform/headless/mix_file.h"
+#include "hosts/headless/mix_file.h"
 
 #include <cstdio>
 #include <string>

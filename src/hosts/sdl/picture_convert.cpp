@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_convert.h"
+#include "hosts/sdl/picture_convert.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/sdl_input.h"
+#include "hosts/sdl/sdl_input.h"
 #include "session/online.h"
 #include "session/session.h"
 #include "shell/shell.h"

@@ -1,5 +1,5 @@
 // Options, input per frame, state lines, picture dumps and the end of a run.
-#include "platform/headless/runner.h"
+#include "hosts/headless/runner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +12,12 @@
 
 #include "platform/display.h"
 #include "platform/faults.h"
-#include "platform/headless/headless.h"
-#include "platform/headless/mix_file.h"
-#include "platform/headless/runner_online.h"
-#include "platform/headless/script.h"
-#include "platform/headless/sound_log.h"
-#include "platform/headless/state_line.h"
+#include "hosts/headless/headless.h"
+#include "hosts/headless/mix_file.h"
+#include "hosts/headless/runner_online.h"
+#include "hosts/headless/script.h"
+#include "hosts/headless/sound_log.h"
+#include "hosts/headless/state_line.h"
 #include "platform/window.h"
 #include "session/inputs.h"
 #include "session/session.h"

@@ -1,5 +1,5 @@
 // The SDL host's input entry points, split between keyboard and joysticks.
-#include "platform/sdl/sdl_input.h"
+#include "hosts/sdl/sdl_input.h"
 
 void SdlInputInit() { SdlJoystickInit(); }
 

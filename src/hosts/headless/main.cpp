@@ -1,4 +1,4 @@
 // torvane-headless: the game itself, linked with the headless host.
-#include "platform/headless/runner.h"
+#include "hosts/headless/runner.h"
 
 int main(int argc, char** argv) { return headless::RunnerMain(argc, argv); }

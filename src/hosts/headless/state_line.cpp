@@ -1,4 +1,4 @@
-#include "platform/headless/state_line.h"
+#include "hosts/headless/state_line.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/script.h"
+#include "hosts/headless/script.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 
 namespace headless {
 namespace {

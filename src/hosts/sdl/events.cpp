@@ -1,8 +1,8 @@
 // The SDL host's events become the window's messages: focus is activation,
 // Escape a key-down, expose a paint, closing the window a close.
 #include "platform/host.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_input.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_input.h"
 #include "platform/window.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/sdl/icon.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/window_fit.h"
+#include "hosts/sdl/icon.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/window_fit.h"
 #include "platform/window.h"
 
 namespace sdlhost {

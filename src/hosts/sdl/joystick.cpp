@@ -20,7 +20,7 @@
 #include <SDL.h>
 
 #include "platform/host.h"
-#include "platform/sdl/sdl_input.h"
+#include "hosts/sdl/sdl_input.h"
 
 namespace {
 
