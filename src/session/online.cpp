@@ -165,6 +165,8 @@ void HeardGoodbye(const NetMessage& m) {
 bool HeardPlaying(const NetMessage& m) {
   switch (m.type) {
     case kNetInput:
+      // The tests' lost pads, while the acks we send overstate.
+      if (online.raisedAck && NetLinkRealMs() - online.raisedAckRealMs < kRaisedAckDeafMs) return false;
       if (!InputInWindow(m)) {
         ++online.counters.outOfWindow;
         return false;

@@ -33,10 +33,13 @@ struct OnlineOptions {
   std::string version;  // the game version said in the hello ("" for our own)
   int64_t cutAtFrame = -1;  // tests: from this frame on nothing we send leaves
   int64_t desyncAtFrame = -1;  // tests: the checksum we send for this frame is wrong
-  // Tests: from this frame until `raiseAckUntil` (-1: for good) the acks we
-  // send claim kRaisedAck frames more than we have, as a rewritten packet would.
+  // Tests: from this frame on, for `raiseAckMs` of real time (0: for good),
+  // the acks we send claim kRaisedAck frames more than we have, as a
+  // rewritten packet would; for kRaisedAckDeafMs from the start the other's
+  // pads are lost on their way to us, so the frames between our real and our
+  // claimed ack can only come again if the other believes our later acks.
   int64_t raiseAckFrom = -1;
-  int64_t raiseAckUntil = -1;
+  int64_t raiseAckMs = 300;
   bool showWaiting = false;  // draw what the session waits for (the real game)
 };
 
@@ -61,8 +64,10 @@ constexpr uint32_t kResendMs = 10;
 constexpr uint32_t kSlowCheckMs = 1000;
 constexpr uint32_t kSlowFrames = 60;
 constexpr uint32_t kKeepingUpFrames = 75;
-// How far the tests' rewritten acks overstate.
+// How far the tests' rewritten acks overstate, and how long the pads sent
+// meanwhile are lost.
 constexpr uint32_t kRaisedAck = 8;
+constexpr uint32_t kRaisedAckDeafMs = 300;
 // The clock the round timer reads online: frames times the frame's 11 ms.
 constexpr int32_t kOnlineFrameMs = 11;
 
@@ -123,6 +128,8 @@ struct OnlineSession {
   uint32_t paceFrames;
   uint32_t paceWaits;
   bool slow;                // "The connection is too slow" is on screen
+  bool raisedAck;           // tests: the acks are being overstated since...
+  uint32_t raisedAckRealMs; // ...this time
   uint32_t remoteFrame;     // the frame the other said it was running
   int32_t remoteAdvantage;  // how far ahead of us the other sees itself
   uint32_t framesSinceDriftWait;

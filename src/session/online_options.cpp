@@ -53,7 +53,7 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
                                      {"--net-reorder", 100}, {"--net-seed", 2000000000},
                                      {"--net-version", 0},   {"--net-cut", 2000000000},
                                      {"--net-desync", 2000000000}, {"--net-raise-ack", 2000000000},
-                                     {"--net-raise-ack-until", 2000000000}};
+                                     {"--net-raise-ack-ms", 2000000000}};
   const Numeric* which = nullptr;
   for (const Numeric& k : kNumeric) {
     if (std::strcmp(name, k.name) == 0) which = &k;
@@ -93,6 +93,6 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
   if (std::strcmp(name, "--net-cut") == 0) o->cutAtFrame = v;
   if (std::strcmp(name, "--net-desync") == 0) o->desyncAtFrame = v;
   if (std::strcmp(name, "--net-raise-ack") == 0) o->raiseAckFrom = v;
-  if (std::strcmp(name, "--net-raise-ack-until") == 0) o->raiseAckUntil = v;
+  if (std::strcmp(name, "--net-raise-ack-ms") == 0) o->raiseAckMs = v;
   return 1;
 }

@@ -307,9 +307,13 @@ void Finish() {
 // The ack we send: the other's frames we have, or more when a test rewrites it.
 uint32_t AckToSend() {
   const uint32_t ack = PadLogEnd(online.remote);
-  const int64_t f = online.frame;
   const OnlineOptions& o = online.opt;
-  const bool raised = o.raiseAckFrom >= 0 && f >= o.raiseAckFrom && (o.raiseAckUntil < 0 || f < o.raiseAckUntil);
+  if (o.raiseAckFrom < 0 || online.frame < o.raiseAckFrom) return ack;
+  if (!online.raisedAck) {
+    online.raisedAck = true;
+    online.raisedAckRealMs = NetLinkRealMs();
+  }
+  const bool raised = o.raiseAckMs == 0 || NetLinkRealMs() - online.raisedAckRealMs < o.raiseAckMs;
   return raised ? ack + kRaisedAck : ack;
 }
 
