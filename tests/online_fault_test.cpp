@@ -110,13 +110,20 @@ TEST(OnlineFault, AlteredDatagramsAreDroppedLikeLostOnes) {
 }
 
 // Everything either way is lost for a while, mid-session. Less than the 3 s
-// of silence must not end the session; more must, on both sides.
+// of silence must not end the session; more must, on both sides. Over a
+// longer round trip ENet's resend timer, doubling through the cut, can next
+// fire more than 5 s after the first resend, where ENet by default gives up
+// on the peer at once, though the link came back long before.
 TEST(OnlineFault, ALinkCutForLessThanThreeSecondsIsSurvived) {
   const struct {
     const char* name;
     uint32_t cutMs;
+    int delayMs;  // each way
+    int frames;
     bool survives;
-  } cases[] = {{"2.5 s", 2500, true}, {"5 s", 5000, false}};
+  } cases[] = {{"2.5 s", 2500, 0, 4000, true},
+               {"2.5 s over 40 ms each way", 2500, 40, 1500, true},
+               {"5 s", 5000, 0, 4000, false}};
   int salt = 50;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,19 +132,22 @@ TEST(OnlineFault, ALinkCutForLessThanThreeSecondsIsSurvived) {
     uint32_t cutFrom = 0;
     ASSERT_TRUE(udp_proxy::ProxyStart(&proxy, static_cast<uint16_t>(port), [&](udp_proxy::Datagram& d) {
       // From the 2000th datagram on, well inside the match, for the cut's length.
-      if (d.number == 2000) cutFrom = d.ms;
-      return d.number < 2000 || d.ms - cutFrom >= c.cutMs ? 0 : udp_proxy::kDrop;
+      if (d.number == 1000) cutFrom = d.ms;
+      return d.number < 1000 || d.ms - cutFrom >= c.cutMs ? c.delayMs : udp_proxy::kDrop;
     }));
-    const Pair p = online_pair::PlayVia(port, proxy.port, "", {"--random", "5", "--frames", "4000"}, "",
-                                        {"--random", "6", "--frames", "4000"}, 90);
+    const std::string frames = std::to_string(c.frames);
+    const Pair p = online_pair::PlayVia(port, proxy.port, "", {"--random", "5", "--frames", frames}, "",
+                                        {"--random", "6", "--frames", frames}, 120);
     udp_proxy::ProxyStop(&proxy);
     EXPECT_EQ(p.host.status, 0) << p.host.errors;
     EXPECT_EQ(p.guest.status, 0) << p.guest.errors;
     EXPECT_GT(proxy.dropped, 10u);
     if (c.survives) {
-      ASSERT_EQ(p.host.lines.size(), 4000u);
+      ASSERT_EQ(p.host.lines.size(), static_cast<size_t>(c.frames));
       EXPECT_TRUE(p.host.stateText == p.guest.stateText) << SessionTraces(p.host) << SessionTraces(p.guest);
-      EXPECT_FALSE(Has(p.host.errors + p.guest.errors, kSilence)) << p.host.errors << p.guest.errors;
+      // Equal files mean neither went on alone before the end; whichever
+      // reached its last frame first left, and the other heard it go.
+      EXPECT_FALSE(Has(p.host.errors + p.guest.errors, kSilence)) << SessionTraces(p.host) << SessionTraces(p.guest);
     } else {
       EXPECT_TRUE(Has(p.host.errors, kSilence)) << p.host.errors;
       EXPECT_TRUE(Has(p.guest.errors, kSilence)) << p.guest.errors;
