@@ -58,11 +58,15 @@ constexpr uint32_t kSilenceTimeoutMs = 3000;
 // While waiting, our pads go out again at most this often (real time): about
 // once a frame, whatever the host's tick rate.
 constexpr uint32_t kResendMs = 10;
-// The connection cannot keep up when a second of real time ran fewer than
-// kSlowFrames frames (of 85) and waited for the other's pads; it keeps up
-// again after a second of at least kKeepingUpFrames.
+// The connection cannot keep up when kSlowSeconds seconds of real time in a
+// row each ran fewer than kSlowFrames frames (of 85) and waited for the
+// other's pads on more ticks than it ran frames: a machine that is only slow
+// itself (a loaded processor) waits little and is not blamed on the link. It
+// keeps up again after a second of at least kKeepingUpFrames frames, or of
+// waits on at most a quarter as many ticks as frames ran.
 constexpr uint32_t kSlowCheckMs = 1000;
 constexpr uint32_t kSlowFrames = 60;
+constexpr uint32_t kSlowSeconds = 2;
 constexpr uint32_t kKeepingUpFrames = 75;
 // How far the tests' rewritten acks overstate, and how long the pads sent
 // meanwhile are lost.
@@ -127,6 +131,7 @@ struct OnlineSession {
   uint32_t paceStartRealMs;
   uint32_t paceFrames;
   uint32_t paceWaits;
+  uint32_t slowSeconds;     // seconds in a row that were too slow
   bool slow;                // "The connection is too slow" is on screen
   bool raisedAck;           // tests: the acks are being overstated since...
   uint32_t raisedAckRealMs; // ...this time

@@ -200,14 +200,17 @@ void CountPace(bool ran, bool waited) {
   const uint32_t elapsed = NetLinkRealMs() - online.paceStartRealMs;
   if (elapsed < kSlowCheckMs) return;
   const uint32_t perSecond = static_cast<uint32_t>(uint64_t{online.paceFrames} * 1000 / elapsed);
-  if (!online.slow && perSecond < kSlowFrames && online.paceWaits > 0) {
+  const bool slowSecond = perSecond < kSlowFrames && online.paceWaits > online.paceFrames;
+  online.slowSeconds = slowSecond ? online.slowSeconds + 1 : 0;
+  if (!online.slow && online.slowSeconds >= kSlowSeconds) {
     online.slow = true;
     ++online.counters.slowSpells;
     DebugTrace("online: the connection is too slow: %u frames a second, %u waits for the other's pads",
                perSecond, online.paceWaits);
-  } else if (online.slow && perSecond >= kKeepingUpFrames) {
+  } else if (online.slow && (perSecond >= kKeepingUpFrames || online.paceWaits * 4 <= online.paceFrames)) {
     online.slow = false;
-    DebugTrace("online: the connection keeps up again (%u frames a second)", perSecond);
+    DebugTrace("online: the connection keeps up again (%u frames a second, %u waits)", perSecond,
+               online.paceWaits);
   }
   online.paceStartRealMs += elapsed;
   online.paceFrames = 0;
