@@ -208,6 +208,11 @@ void SessionRecordToFile(const std::string& path) {
   recorder.target = path;
 }
 
+void SessionRecordStop() {
+  RecordEnd();
+  recorder = Recorder{};
+}
+
 int32_t RecordDisplaySetting(int32_t setting) {
   displaySetting = setting;
   return setting;

@@ -16,6 +16,8 @@ void ReplayKeepNewest(const std::string& folder, int keep, const std::string& ju
 void ReplayRecoverFolder(const std::string& folder);
 // The runner records the run's first match into one file.
 void SessionRecordToFile(const std::string& path);
+// Records nothing more; a match being recorded is saved as it stands.
+void SessionRecordStop();
 
 // Plays a replay instead of reading the devices. False, with a message naming
 // the file, the frame and the reason, when the file is refused.
