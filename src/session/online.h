@@ -33,6 +33,9 @@ struct OnlineOptions {
   int64_t cutAtFrame = -1;  // tests: from this frame on nothing we send leaves
   int64_t desyncAtFrame = -1;  // tests: the checksum we send for this frame is wrong
   bool showWaiting = false;  // draw what the session waits for (the real game)
+  std::string meet;          // the meeting point, ADDRESS[:PORT]; --join then names a room code
+  bool relayOnly = false;    // tests: the guest goes through the relay without punching
+  int portMap = -1;          // ask the router for the port: 1 yes, 0 no, -1 the host's default
 };
 
 // Frames a machine may run on a predicted remote pad before it waits.
