@@ -4,65 +4,22 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "meet_wire.h"
+#include "support/meet_child.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kLoopback = 0x7F000001;
 constexpr int kDeadlineMs = 5000;
-
-struct Server {
-  pid_t pid = -1;
-  int log = -1;  // its standard error
-  uint16_t port = 0;
-  std::string seen;
-};
-
-// Reads the server's log until `text` shows, or the deadline passes.
-bool LogShows(Server* s, const std::string& text) {
-  char buffer[512];
-  for (int waited = 0; s->seen.find(text) == std::string::npos; waited += 50) {
-    if (waited > kDeadlineMs) return false;
-    pollfd p{s->log, POLLIN, 0};
-    if (poll(&p, 1, 50) > 0) {
-      const ssize_t got = read(s->log, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      s->seen.append(buffer, static_cast<size_t>(got));
-    }
-  }
-  return true;
-}
-
-Server StartServer() {
-  Server s;
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return s;
-  s.pid = fork();
-  if (s.pid == 0) {
-    dup2(pipeFds[1], 2);
-    execl(TORVANE_MEET_SERVER, "torvane-meet", "--bind", "127.0.0.1", "--port", "0", nullptr);
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  s.log = pipeFds[0];
-  if (LogShows(&s, "\n")) {
-    const size_t colon = s.seen.rfind(':');
-    s.port = static_cast<uint16_t>(std::stoi(s.seen.substr(colon + 1)));
-  }
-  return s;
-}
 
 int Socket() {
   const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -109,7 +66,7 @@ MeetMessage Ask(int fd, uint16_t port, const MeetMessage& m) {
 }
 
 TEST(MeetLoopback, AHostAndAGuestMeetAndAreRelayedAndTheLogSaysSo) {
-  Server server = StartServer();
+  MeetChild server = MeetChildStart();
   ASSERT_NE(server.port, 0) << "torvane-meet said: " << server.seen;
   const int host = Socket(), guest = Socket(), third = Socket();
 
@@ -146,12 +103,8 @@ TEST(MeetLoopback, AHostAndAGuestMeetAndAreRelayedAndTheLogSaysSo) {
   MeetMessage leave = MeetMake(kMeetLeave, code);
   leave.nonce = room.nonce;
   EXPECT_EQ(Ask(host, server.port, leave).status, kMeetClosed);
-  EXPECT_TRUE(LogShows(&server, "closed: the host left")) << server.seen;
-  kill(server.pid, SIGTERM);
-  int status = -1;
-  waitpid(server.pid, &status, 0);
-  LogShows(&server, "stopped by signal");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(MeetChildLogShows(&server, "closed: the host left")) << server.seen;
+  EXPECT_EQ(MeetChildStop(&server), 0);
   for (const std::string& event : {" opened by ", " joined by ", " refused ", " ready: ",
                                    " relaying between ", " closed: the host left"}) {
     EXPECT_NE(server.seen.find("room " + code + event), std::string::npos) << event << "\n"
@@ -160,7 +113,6 @@ TEST(MeetLoopback, AHostAndAGuestMeetAndAreRelayedAndTheLogSaysSo) {
   close(host);
   close(guest);
   close(third);
-  close(server.log);
 }
 
 }  // namespace

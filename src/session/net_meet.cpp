@@ -120,8 +120,18 @@ void HeardPunch(const MeetMessage& m, uint32_t ip, uint16_t port) {
   }
 }
 
+// ENet's smoothed round trip to the other, kept as datagrams arrive: the
+// figure that tells a relayed session from a direct one.
+void SampleRoundTrip() {
+  if (online.peer < 0 || online.peer >= kNetMaxPeers || !online.link.peers[online.peer]) return;
+  mc.roundTripMs = static_cast<ENetPeer*>(online.link.peers[online.peer])->roundTripTime;
+}
+
 int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
-  if (!MeetLooksLikeMessage(host->receivedData, host->receivedDataLength)) return 0;
+  if (!MeetLooksLikeMessage(host->receivedData, host->receivedDataLength)) {
+    SampleRoundTrip();
+    return 0;
+  }
   MeetMessage m;
   if (!MeetRead(host->receivedData, host->receivedDataLength, &m)) {
     ++online.counters.malformed;
@@ -294,6 +304,9 @@ void MeetConnected(const std::string& address) {
 }
 
 void MeetClose() {
+  if (MeetActive() && mc.roundTripMs) {
+    DebugTrace("online: round trip %u ms at the end (%s)", mc.roundTripMs, mc.relayed ? "relayed" : "direct");
+  }
   if (MeetActive() && Host() && mc.nonce != 0) {
     MeetMessage m = MeetMake(kMeetLeave, mc.code);
     m.nonce = mc.nonce;

@@ -43,6 +43,7 @@ struct MeetClient {
   uint32_t provedIp;
   uint16_t provedPort;
   bool relayed;
+  uint32_t roundTripMs;    // ENet's smoothed round trip, last seen
   uint8_t lastStatus;      // the last answer's status, kMeetStatusNone for none yet
   uint32_t stageMs, lastAskMs, lastPunchMs, lastKeepMs;
 };

@@ -1,0 +1,136 @@
+// Online play through the meeting point, on 127.0.0.1: two headless runners
+// meet by room code and play to the same confirmed frames, directly after
+// punching or through the relay; a guest that cannot start says why and
+// exits with status 1 within the stated limit.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/meet_child.h"
+#include "support/online_pair.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kFrames = 600;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Run {
+  int status = -1;
+  std::string errors;
+  std::string state;
+  double seconds = 0;
+};
+
+// One runner, killed after `limit` seconds, its standard error kept in `name`.err.
+Run Runner(const TempDir& dir, const std::string& name, const std::string& args, int limit = 60) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::string cmd = "cd '" TORVANE_GAME_DIR "' && timeout -s KILL " + std::to_string(limit) +
+                          " '" TORVANE_HEADLESS "' " + args + " --state '" + dir.File(name + ".jsonl") +
+                          "' 2>'" + dir.File(name + ".err") + "'";
+  const int rc = std::system(cmd.c_str());
+  Run r;
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.errors = ReadAll(dir.File(name + ".err"));
+  r.state = ReadAll(dir.File(name + ".jsonl"));
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return r;
+}
+
+// The code the host printed, once it shows in its log (up to 10 s).
+std::string RoomCode(const TempDir& dir) {
+  const std::string marker = "room code ";
+  for (int waited = 0; waited < 10000; waited += 50) {
+    const std::string log = ReadAll(dir.File("host.err"));
+    const size_t at = log.find(marker);
+    if (at != std::string::npos && log.size() >= at + marker.size() + 6) {
+      return log.substr(at + marker.size(), 6);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return "";
+}
+
+struct PathCase {
+  const char* name;
+  const char* guestFlags;
+  const char* saysBoth;  // what both machines' logs say of the path
+  int salt;              // for the host's port
+};
+
+class OnlineMeet : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(OnlineMeet, TwoRunnersMeetByCodeAndPlayToTheSameConfirmedFrames) {
+  MeetChild meet = MeetChildStart();
+  ASSERT_NE(meet.port, 0) << meet.seen;
+  const std::string where = "127.0.0.1:" + std::to_string(meet.port);
+  TempDir dir;
+  const std::string frames = " --frames " + std::to_string(kFrames);
+  auto host = std::async(std::launch::async, [&] {
+    return Runner(dir, "host", "--host " + std::to_string(online_pair::FreshPort(40 + GetParam().salt)) + " --meet " + where + " --random 3" + frames);
+  });
+  const std::string code = RoomCode(dir);
+  ASSERT_EQ(code.size(), 6u) << ReadAll(dir.File("host.err"));
+  const Run guest = Runner(dir, "guest", "--join " + code + " --meet " + where + " --random 4" +
+                                             frames + " " + GetParam().guestFlags);
+  const Run h = host.get();
+  EXPECT_EQ(h.status, 0) << h.errors;
+  EXPECT_EQ(guest.status, 0) << guest.errors;
+  EXPECT_NE(h.errors.find(GetParam().saysBoth), std::string::npos) << h.errors;
+  EXPECT_NE(guest.errors.find(GetParam().saysBoth), std::string::npos) << guest.errors;
+  EXPECT_EQ(std::count(h.state.begin(), h.state.end(), '\n'), kFrames);
+  EXPECT_EQ(h.state, guest.state);
+  EXPECT_TRUE(MeetChildLogShows(&meet, "room " + code + " closed")) << meet.seen;
+  EXPECT_EQ(MeetChildStop(&meet), 0);
+  std::printf("%s: guest took %.1f s for %d frames\n", GetParam().name, guest.seconds, kFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, OnlineMeet,
+    ::testing::Values(PathCase{"Direct", "", "reached the other player directly", 1},
+                      PathCase{"Relayed", "--net-relay",
+                               "could not reach the other player directly; playing relayed", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OnlineMeetRefusal, AGuestThatCannotStartSaysWhyAndExitsWithStatusOne) {
+  MeetChild meet = MeetChildStart();
+  ASSERT_NE(meet.port, 0) << meet.seen;
+  const std::string where = "127.0.0.1:" + std::to_string(meet.port);
+  // A port nobody listens on: the meeting point below ours, which the system gave us.
+  const std::string silent = "127.0.0.1:" + std::to_string(meet.port == 1 ? 2 : meet.port - 1);
+  const struct {
+    std::string args;
+    std::string says;
+    double limitSeconds;
+  } cases[] = {
+      {"--join ACDEFG --meet " + where, "no room ACDEFG at the meeting point " + where + " (it may have expired)", 5},
+      {"--join acdefg --meet " + silent, "the meeting point at " + silent + " does not answer (waited 5 s)", 8},
+      {"--join ABCDEF --meet " + where, "with --meet, --join wants a room code of six letters, not ABCDEF", 5},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const Run r = Runner(dir, "guest", c.args + " --frames 10", 30);
+    EXPECT_EQ(r.status, 1) << c.args << "\n" << r.errors;
+    EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << "\n" << r.errors;
+    EXPECT_LT(r.seconds, c.limitSeconds) << c.args;
+  }
+  EXPECT_EQ(MeetChildStop(&meet), 0);
+}
+
+}  // namespace
