@@ -105,9 +105,9 @@ TEST(MeetLoopback, AHostAndAGuestMeetAndAreRelayedAndTheLogSaysSo) {
   EXPECT_EQ(Ask(host, server.port, leave).status, kMeetClosed);
   EXPECT_TRUE(MeetChildLogShows(&server, "closed: the host left")) << server.seen;
   EXPECT_EQ(MeetChildStop(&server), 0);
-  for (const std::string& event : {" opened by ", " joined by ", " refused ", " ready: ",
+  for (const char* event : {" opened by ", " joined by ", " refused ", " ready: ",
                                    " relaying between ", " closed: the host left"}) {
-    EXPECT_NE(server.seen.find("room " + code + event), std::string::npos) << event << "\n"
+    EXPECT_NE(server.seen.find("room " + code + std::string(event)), std::string::npos) << event << "\n"
                                                                            << server.seen;
   }
   close(host);

@@ -128,7 +128,9 @@ TEST(MeetWire, CodesAreReadAsPlayersTypeThem) {
   for (const auto& c : cases) {
     std::string code;
     EXPECT_EQ(MeetNormaliseCode(c.typed, &code), c.code != nullptr) << c.typed;
-    if (c.code) EXPECT_EQ(code, c.code) << c.typed;
+    if (c.code) {
+      EXPECT_EQ(code, c.code) << c.typed;
+    }
   }
 }
 

@@ -31,7 +31,7 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-struct Run {
+struct RunResult {
   int status = -1;
   std::string errors;
   std::string state;
@@ -39,13 +39,13 @@ struct Run {
 };
 
 // One runner, killed after `limit` seconds, its standard error kept in `name`.err.
-Run Runner(const TempDir& dir, const std::string& name, const std::string& args, int limit = 60) {
+RunResult Runner(const TempDir& dir, const std::string& name, const std::string& args, int limit = 60) {
   const auto start = std::chrono::steady_clock::now();
   const std::string cmd = "cd '" TORVANE_GAME_DIR "' && timeout -s KILL " + std::to_string(limit) +
                           " '" TORVANE_HEADLESS "' " + args + " --state '" + dir.File(name + ".jsonl") +
                           "' 2>'" + dir.File(name + ".err") + "'";
   const int rc = std::system(cmd.c_str());
-  Run r;
+  RunResult r;
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   r.errors = ReadAll(dir.File(name + ".err"));
   r.state = ReadAll(dir.File(name + ".jsonl"));
@@ -87,9 +87,9 @@ TEST_P(OnlineMeet, TwoRunnersMeetByCodeAndPlayToTheSameConfirmedFrames) {
   });
   const std::string code = RoomCode(dir);
   ASSERT_EQ(code.size(), 6u) << ReadAll(dir.File("host.err"));
-  const Run guest = Runner(dir, "guest", "--join " + code + " --meet " + where + " --random 4" +
+  const RunResult guest = Runner(dir, "guest", "--join " + code + " --meet " + where + " --random 4" +
                                              frames + " " + GetParam().guestFlags);
-  const Run h = host.get();
+  const RunResult h = host.get();
   EXPECT_EQ(h.status, 0) << h.errors;
   EXPECT_EQ(guest.status, 0) << guest.errors;
   EXPECT_NE(h.errors.find(GetParam().saysBoth), std::string::npos) << h.errors;
@@ -125,7 +125,7 @@ TEST(OnlineMeetRefusal, AGuestThatCannotStartSaysWhyAndExitsWithStatusOne) {
   };
   TempDir dir;
   for (const auto& c : cases) {
-    const Run r = Runner(dir, "guest", c.args + " --frames 10", 30);
+    const RunResult r = Runner(dir, "guest", c.args + " --frames 10", 30);
     EXPECT_EQ(r.status, 1) << c.args << "\n" << r.errors;
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << "\n" << r.errors;
     EXPECT_LT(r.seconds, c.limitSeconds) << c.args;
