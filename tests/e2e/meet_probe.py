@@ -7,7 +7,7 @@ that nothing reached a room's members from a third address, and that the
 server still answers afterwards. Prints one line of figures; exits 1 on a
 breach.
 
-usage: meet_probe.py MEET_IP MEET_PORT MEMBER_A MEMBER_B THIRD FRESH SPOOF_PREFIX
+usage: meet_probe.py MEET_IP MEET_PORT MEMBER_A MEMBER_B THIRD FRESH GUESSER SPOOF_PREFIX
 """
 import os
 import random
@@ -83,7 +83,7 @@ def forged(raw, src_ip, src_port, dst, payload):
 
 
 def main():
-    meet_ip, meet_port, a_ip, b_ip, third_ip, fresh_ip, spoof_prefix = sys.argv[1:8]
+    meet_ip, meet_port, a_ip, b_ip, third_ip, fresh_ip, guesser_ip, spoof_prefix = sys.argv[1:9]
     meet = (meet_ip, int(meet_port))
     rng = random.Random(21)
     host, guest, third = sock(a_ip), sock(b_ip), sock(third_ip)
@@ -147,12 +147,14 @@ def main():
 
     # 4. Code guessing from one address: wrong codes are answered ten times a minute.
     answered = 0
+    guesser = sock(guesser_ip)
     for i in range(1000):
         guess = "".join(rng.choice(ALPHABET) for _ in range(6)).encode()
-        third.sendto(message(JOIN, guess), meet)
+        guesser.sendto(message(JOIN, guess), meet)
+        time.sleep(0.001)
     time.sleep(0.5)
-    while select.select([third], [], [], 0)[0]:
-        m = read(third.recv(4096))
+    while select.select([guesser], [], [], 0)[0]:
+        m = read(guesser.recv(4096))
         answered += bool(m and m["status"] == NOROOM)
     if answered > 10:
         breaches.append("%d wrong codes answered from one address" % answered)

@@ -12,7 +12,7 @@
 # usage: nat.sh HEADLESS MEET GAME_DIR
 # Exit status 77 (skipped) with the reason where namespaces cannot be made.
 set -u
-HEADLESS=$1 MEET=$2 GAME=$3
+HEADLESS=$(realpath "$1") MEET=$(realpath "$2") GAME=$(realpath "$3")
 HERE=$(cd "$(dirname "$0")" && pwd)
 FRAMES=1500
 
@@ -46,7 +46,7 @@ now_ms() { date +%s%3N; }
 
 # The internet: a bridge in namespace i joining the meeting point (m,
 # 33.0.0.10), the two NATs' outside (na 33.0.0.1, nb 33.0.0.2) and the prober
-# (p, 33.0.0.20-23). Behind na: ha (10.0.1.2); behind nb: hb (10.0.2.2).
+# (p, 33.0.0.20-24). Behind na: ha (10.0.1.2); behind nb: hb (10.0.2.2).
 build() {  # build GUEST_NAT_KIND
   for n in "${NSS[@]}"; do ip netns del "$P$n" 2>/dev/null; ip netns add "$P$n"; in_ns "$n" ip link set lo up; done
   in_ns i ip link add br0 type bridge
@@ -55,17 +55,17 @@ build() {  # build GUEST_NAT_KIND
   for pair in m:33.0.0.10 na:33.0.0.1 nb:33.0.0.2 p:33.0.0.20; do
     local n=${pair%%:*} a=${pair#*:}
     k=$((k + 1))
-    ip link add w netns "$P$n" type veth peer name "port$k" netns "${P}i"
+    ip link add name w netns "$P$n" type veth peer name "port$k" netns "${P}i"
     in_ns i ip link set "port$k" master br0 up
     in_ns "$n" ip addr add "$a/24" dev w
     in_ns "$n" ip link set w up
   done
-  for a in 33.0.0.21 33.0.0.22 33.0.0.23; do in_ns p ip addr add "$a/24" dev w; done
+  for a in 33.0.0.21 33.0.0.22 33.0.0.23 33.0.0.24; do in_ns p ip addr add "$a/24" dev w; done
   for side in a:1 b:2; do
     local s=${side%%:*} net=${side#*:}
-    ip link add l netns "${P}n$s" type veth peer name eth0 netns "${P}h$s"
-    in_ns "n$s" ip addr add "10.0.$net.1/24" dev l
-    in_ns "n$s" ip link set l up
+    ip link add name lan netns "${P}n$s" type veth peer name eth0 netns "${P}h$s"
+    in_ns "n$s" ip addr add "10.0.$net.1/24" dev lan
+    in_ns "n$s" ip link set lan up
     in_ns "h$s" ip addr add "10.0.$net.2/24" dev eth0
     in_ns "h$s" ip link set eth0 up
     in_ns "h$s" ip route add default via "10.0.$net.1"
@@ -97,7 +97,7 @@ nat() {  # nat NAMESPACE cone|symmetric
 }
 
 start_meet() {
-  in_ns m "$MEET" >"$WORK/meet.log" 2>&1 &
+  ip netns exec "${P}m" "$MEET" >"$WORK/meet.log" 2>&1 &
   MEET_PID=$!
   PIDS+=("$MEET_PID")
   for _ in $(seq 100); do grep -q "listening on" "$WORK/meet.log" && return 0; sleep 0.05; done
@@ -169,7 +169,7 @@ if command -v miniupnpd >/dev/null; then
   build cone
   cat >"$WORK/miniupnpd.conf" <<CONF
 ext_ifname=w
-listening_ip=l
+listening_ip=lan
 port=0
 enable_natpmp=yes
 enable_upnp=yes
@@ -182,7 +182,7 @@ upnp_nat_postrouting_chain=MINIUPNPD-POSTROUTING
 allow 1024-65535 10.0.1.0/24 1024-65535
 deny 0-65535 0.0.0.0/0 0-65535
 CONF
-  in_ns na miniupnpd -d -f "$WORK/miniupnpd.conf" -P "$WORK/miniupnpd.pid" >"$WORK/miniupnpd.log" 2>&1 &
+  ip netns exec "${P}na" miniupnpd -d -f "$WORK/miniupnpd.conf" -P "$WORK/miniupnpd.pid" >"$WORK/miniupnpd.log" 2>&1 &
   UPNP_PID=$!
   PIDS+=("$UPNP_PID")
   sleep_until_ready() { for _ in $(seq 100); do in_ns na ss -uln 2>/dev/null | grep -q ":1900 " && return 0; sleep 0.05; done; }
@@ -255,8 +255,8 @@ echo "== 5. probes of the meeting point from another namespace"
 start_meet
 rss() { awk '/VmRSS/ {print $2}' "/proc/$MEET_PID/status"; }
 before=$(rss)
-in_ns m ip route add 33.1.0.0/16 dev w  # answers to forged sources leave and vanish
-if in_ns p python3 "$HERE/meet_probe.py" 33.0.0.10 7386 33.0.0.21 33.0.0.22 33.0.0.20 33.0.0.23 33.1 >"$WORK/probe.out" 2>&1; then
+in_ns m ip route add blackhole 33.1.0.0/16  # answers to forged sources go nowhere
+if in_ns p python3 "$HERE/meet_probe.py" 33.0.0.10 7386 33.0.0.21 33.0.0.22 33.0.0.20 33.0.0.23 33.0.0.24 33.1 >"$WORK/probe.out" 2>&1; then
   ok "$(cat "$WORK/probe.out")"
 else
   fail "probe: $(cat "$WORK/probe.out")"
