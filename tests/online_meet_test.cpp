@@ -74,6 +74,8 @@ struct PathCase {
   int salt;              // for the host's port
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 class OnlineMeet : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(OnlineMeet, TwoRunnersMeetByCodeAndPlayToTheSameConfirmedFrames) {
