@@ -82,6 +82,26 @@ def forged(raw, src_ip, src_port, dst, payload):
     raw.sendto(ip_header + udp, dst)
 
 
+def round_trips(a, b, via, count=200):
+    """Median microseconds for a datagram from a to b and back, each leg sent
+    to `via` (the meeting point relays; b's own address is the direct way)."""
+    times = []
+    back = via if via != b.getsockname() else a.getsockname()
+    for i in range(count):
+        t = time.perf_counter()
+        a.sendto(b"\x00\x03ping", via)
+        if not select.select([b], [], [], 2)[0]:
+            continue
+        b.recv(4096)
+        b.sendto(b"\x00\x03pong", back)
+        if not select.select([a], [], [], 2)[0]:
+            continue
+        a.recv(4096)
+        times.append((time.perf_counter() - t) * 1e6)
+    times.sort()
+    return times[len(times) // 2] if times else -1
+
+
 def main():
     meet_ip, meet_port, a_ip, b_ip, third_ip, fresh_ip, guesser_ip, spoof_prefix = sys.argv[1:9]
     meet = (meet_ip, int(meet_port))
@@ -98,6 +118,7 @@ def main():
     if not joined or joined["status"] != JOINED:
         print("probe: could not set up a room:", joined)
         return 1
+    relayed_us, direct_us = round_trips(host, guest, meet), round_trips(host, guest, guest.getsockname())
     sent_from_third = 0
 
     # 1. 100,000 random datagrams in about 10 s from the third address.
@@ -181,6 +202,7 @@ def main():
     if not fresh or fresh["status"] != WAITING:
         breaches.append("a newcomer got no room after the probes: %s" % fresh)
 
+    print("probe: round trip between two members: %.0f us relayed, %.0f us direct" % (relayed_us, direct_us))
     print("probe: 100000 random datagrams in %.1f s, %d bytes back to the prober for %d sent; "
           "%d of 1000 wrong codes answered; %d of 40 registrations from one address opened; "
           "members got %d datagrams from a third address" % (random_seconds, third_back, sent_from_third,
