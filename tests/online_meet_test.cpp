@@ -39,9 +39,10 @@ struct RunResult {
 };
 
 // One runner, killed after `limit` seconds, its standard error kept in `name`.err.
-RunResult Runner(const TempDir& dir, const std::string& name, const std::string& args, int limit = 60) {
+RunResult Runner(const TempDir& dir, const std::string& name, const std::string& args, int limit = 60,
+                 const std::string& env = "") {
   const auto start = std::chrono::steady_clock::now();
-  const std::string cmd = "cd '" TORVANE_GAME_DIR "' && timeout -s KILL " + std::to_string(limit) +
+  const std::string cmd = "cd '" TORVANE_GAME_DIR "' && " + env + " timeout -s KILL " + std::to_string(limit) +
                           " '" TORVANE_HEADLESS "' " + args + " --state '" + dir.File(name + ".jsonl") +
                           "' 2>'" + dir.File(name + ".err") + "'";
   const int rc = std::system(cmd.c_str());
@@ -117,17 +118,19 @@ TEST(OnlineMeetRefusal, AGuestThatCannotStartSaysWhyAndExitsWithStatusOne) {
   // A port nobody listens on: the meeting point below ours, which the system gave us.
   const std::string silent = "127.0.0.1:" + std::to_string(meet.port == 1 ? 2 : meet.port - 1);
   const struct {
+    std::string env;
     std::string args;
     std::string says;
     double limitSeconds;
   } cases[] = {
-      {"--join ACDEFG --meet " + where, "no room ACDEFG at the meeting point " + where + " (it may have expired)", 5},
-      {"--join acdefg --meet " + silent, "the meeting point at " + silent + " does not answer (waited 5 s)", 8},
-      {"--join ABCDEF --meet " + where, "with --meet, --join wants a room code of six letters, not ABCDEF", 5},
+      {"", "--join ACDEFG --meet " + where, "no room ACDEFG at the meeting point " + where + " (it may have expired)", 5},
+      {"TORVANE_MEET=" + where, "--join ACDEFG", "no room ACDEFG at the meeting point " + where, 5},
+      {"", "--join acdefg --meet " + silent, "the meeting point at " + silent + " does not answer (waited 5 s)", 8},
+      {"", "--join ABCDEF --meet " + where, "with --meet, --join wants a room code of six letters, not ABCDEF", 5},
   };
   TempDir dir;
   for (const auto& c : cases) {
-    const RunResult r = Runner(dir, "guest", c.args + " --frames 10", 30);
+    const RunResult r = Runner(dir, "guest", c.args + " --frames 10", 30, c.env);
     EXPECT_EQ(r.status, 1) << c.args << "\n" << r.errors;
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << "\n" << r.errors;
     EXPECT_LT(r.seconds, c.limitSeconds) << c.args;

@@ -25,8 +25,8 @@ std::string IpText(uint32_t ip, uint16_t port) { return MeetAddressText(MeetAddr
 
 // The meeting point's address as the screen's font can draw it: ':' breaks a line there.
 std::string ScreenAddress() {
-  return IpText(mc.meetIp, mc.meetPort).substr(0, IpText(mc.meetIp, mc.meetPort).rfind(':')) +
-         " port " + std::to_string(mc.meetPort);
+  const std::string text = IpText(mc.meetIp, mc.meetPort);
+  return text.substr(0, text.rfind(':')) + " port " + std::to_string(mc.meetPort);
 }
 
 // What the player must know goes to standard error as well as to the trace.
@@ -281,7 +281,7 @@ bool MeetTick() {
       if (now - mc.lastKeepMs >= kMeetKeepMs) Poll(now);
       return true;
     case kMeetDialled:
-      if (mc.relayed ? false : now - mc.lastPunchMs >= kPunchEveryMs) Punch(now);
+      if (!mc.relayed && now - mc.lastPunchMs >= kPunchEveryMs) Punch(now);
       if (now - mc.lastKeepMs >= kMeetKeepMs) Poll(now);
       return true;
     default:

@@ -199,7 +199,7 @@ CONF
     left=$(ipt na -t nat -S MINIUPNPD | grep -c "dport 7385")
     if [ "$guest_status" -eq 0 ] && [ "$host_status" -eq 0 ] && cmp -s "$WORK/host.jsonl" "$WORK/guest.jsonl" &&
       [ "$mapped" -eq 1 ] && [ "$left" -eq 0 ] && grep -q "the router forwards UDP port 7385" "$WORK/host.err"; then
-      ok "upnp: $(grep -o "the router forwards[^;]*" "$WORK/host.err"); $FRAMES equal frames; the mapping was there during the session and is gone after"
+      ok "upnp: '$(grep -m1 "^online: the router forwards" "$WORK/host.err")'; $FRAMES equal frames; the mapping was in the router's table during the session and is gone after"
     else
       fail "upnp: status host $host_status guest $guest_status, mapping rules during $mapped after $left"
       grep "online:" "$WORK/host.err" | head; tail -5 "$WORK/miniupnpd.log"
@@ -241,7 +241,7 @@ if wait_for "$WORK/host.err" "room code" 10; then
   wait "$LAST_PID"; status=$?
   took=$(($(now_ms) - t0))
   if [ "$status" -eq 1 ] && grep -q "nobody answered at 33.0.0.10:7386 within 10 s" "$WORK/guest.err" && [ "$took" -lt 20000 ]; then
-    ok "cut: the host's line down: '$(grep -o "no punch got through[^;]*" "$WORK/guest.err")', then 'nobody answered at 33.0.0.10:7386 within 10 s', status 1 after $took ms"
+    ok "cut: the host's line down: '$(grep -m1 -o "no punch got through[^;]*" "$WORK/guest.err")', then 'nobody answered at 33.0.0.10:7386 within 10 s', status 1 after $took ms"
   else
     fail "cut host: status $status after $took ms: $(grep online: "$WORK/guest.err" | tail -3)"
   fi
