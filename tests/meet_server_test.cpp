@@ -243,6 +243,19 @@ TEST(MeetServer, RoomsAreLimitedPerSourceAndInTotal) {
   EXPECT_EQ(t.Register(kThird).status, kMeetBusy) << "past the total";
 }
 
+TEST(MeetServer, MessagesAreLimitedInTotal) {
+  MeetLimits limits;
+  limits.allMessagesPerSecond = 100;
+  Meeting t(limits);
+  int answered = 0;
+  for (uint32_t i = 0; i < 300; ++i) {
+    answered += t.Register(MeetAddress{0x0E000000 + i, 1}).status != kMeetStatusNone;
+  }
+  EXPECT_EQ(answered, 100) << "from 300 addresses at once (rooms or busy)";
+  t.now += 1000;
+  EXPECT_EQ(t.Register(MeetAddress{0x0F000001, 1}).status, kMeetWaiting) << "a second later";
+}
+
 TEST(MeetServer, GuessingCodesIsRateLimited) {
   Meeting t;
   int answered = 0;

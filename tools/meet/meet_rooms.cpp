@@ -234,7 +234,9 @@ void MeetServerReceive(MeetServer* s, uint32_t nowMs, MeetAddress from, const ui
     return;
   }
   MeetSource* src = MeetSourceOf(s, from.ip, nowMs);
-  if (!src || !MeetBucketTake(&src->messages, nowMs, s->limits.messagesPerSecond,
+  if (!src ||
+      !MeetBucketTake(&s->allMessages, nowMs, s->limits.allMessagesPerSecond, s->limits.allMessagesPerSecond) ||
+      !MeetBucketTake(&src->messages, nowMs, s->limits.messagesPerSecond,
                               s->limits.messagesPerSecond * 2.0)) {
     ++s->counters.limited;
     return;

@@ -16,6 +16,7 @@ struct MeetLimits {
   uint32_t newRoomsPerSecond = 50;  // all sources together
   uint32_t maxSources = 16384;      // source addresses tracked for the limits
   uint32_t messagesPerSecond = 20;  // per source address, the meeting point's own messages
+  uint32_t allMessagesPerSecond = 5000;  // all sources together
   uint32_t guessesPerMinute = 10;   // joins naming no room, per source address
   uint32_t totalGuessesPerSecond = 100;
   uint32_t relayPerSecond = 500;    // datagrams relayed per member
@@ -66,6 +67,7 @@ struct MeetServer {
   std::unordered_map<uint64_t, std::string> members;  // address -> room code
   std::unordered_map<uint32_t, MeetSource> sources;   // by IPv4 address
   MeetBucket newRooms;
+  MeetBucket allMessages;
   MeetBucket allGuesses;
   MeetCounters counters;
   std::vector<std::string> events;  // one line per room event, for the log
