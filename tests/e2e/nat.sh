@@ -5,8 +5,9 @@
 # Two headless runners play to equal confirmed state files through:
 #   1. two cone NATs, meeting through torvane-meet: direct after punching
 #   2. a symmetric NAT on the guest's side: relayed, and both logs say so
-#   3. miniupnpd on the host's NAT: the router maps the port, direct, no
-#      meeting point; the mapping is gone after the session
+#   3. miniupnpd on the host's NAT: the router maps the port (over UPnP IGD,
+#      then with UPnP off over NAT-PMP), direct, no meeting point; the
+#      mapping is gone after the session
 #   4. a cut path: the guest says so and exits with status 1 within the limits
 # then probes torvane-meet from another namespace (tests/e2e/meet_probe.py).
 # usage: nat.sh HEADLESS MEET GAME_DIR
@@ -164,15 +165,16 @@ meet_and_play "cone-symmetric" "could not reach the other player directly; playi
 grep -q "relaying between" "$WORK/meet.log" || fail "cone-symmetric: the meeting point's log has no relaying line"
 stop_meet
 
-echo "== 3. miniupnpd on the host's NAT, no meeting point"
-if command -v miniupnpd >/dev/null; then
+# miniupnpd on na answering UPnP (or not) and NAT-PMP; the host asks, the
+# guest joins the router's outside address, which nothing else forwards.
+router_case() {  # router_case UPNP(yes|no) WAY
   build cone
   cat >"$WORK/miniupnpd.conf" <<CONF
 ext_ifname=w
 listening_ip=lan
 port=0
 enable_natpmp=yes
-enable_upnp=yes
+enable_upnp=$1
 secure_mode=yes
 system_uptime=yes
 uuid=3d3cec3a-8cf0-11e0-98ee-001a6bd2d07b
@@ -183,33 +185,47 @@ allow 1024-65535 10.0.1.0/24 1024-65535
 deny 0-65535 0.0.0.0/0 0-65535
 CONF
   ip netns exec "${P}na" miniupnpd -d -f "$WORK/miniupnpd.conf" -P "$WORK/miniupnpd.pid" >"$WORK/miniupnpd.log" 2>&1 &
-  UPNP_PID=$!
-  PIDS+=("$UPNP_PID")
-  sleep_until_ready() { for _ in $(seq 100); do in_ns na ss -uln 2>/dev/null | grep -q ":1900 " && return 0; sleep 0.05; done; }
-  sleep_until_ready
+  local upnp_pid=$!
+  PIDS+=("$upnp_pid")
+  for _ in $(seq 100); do in_ns na ss -uln 2>/dev/null | grep -q ":5351 " && break; sleep 0.05; done
   rm -f "$WORK"/host.* "$WORK"/guest.*
   runner ha host --host 7385 --portmap --random 3
-  host_pid=$LAST_PID
+  local host_pid=$LAST_PID
   if wait_for "$WORK/host.err" "the router" 15; then
+    local mapped left guest_status host_status
     mapped=$(ipt na -t nat -S MINIUPNPD | grep -c "dport 7385")
     runner hb guest --join 33.0.0.1:7385 --random 4
-    guest_pid=$LAST_PID
-    wait "$guest_pid"; guest_status=$?
+    wait "$LAST_PID"; guest_status=$?
     wait "$host_pid"; host_status=$?
     left=$(ipt na -t nat -S MINIUPNPD | grep -c "dport 7385")
     if [ "$guest_status" -eq 0 ] && [ "$host_status" -eq 0 ] && cmp -s "$WORK/host.jsonl" "$WORK/guest.jsonl" &&
-      [ "$mapped" -eq 1 ] && [ "$left" -eq 0 ] && grep -q "the router forwards UDP port 7385" "$WORK/host.err"; then
-      ok "upnp: '$(grep -m1 "^online: the router forwards" "$WORK/host.err")'; $FRAMES equal frames; the mapping was in the router's table during the session and is gone after"
+      [ "$mapped" -eq 1 ] && [ "$left" -eq 0 ] && grep -q "the router forwards UDP port 7385 to this machine ($2" "$WORK/host.err"; then
+      ok "router ($2): '$(grep -m1 "^online: the router forwards" "$WORK/host.err")'; $FRAMES equal frames; the mapping was in the router's table during the session and is gone after"
     else
-      fail "upnp: status host $host_status guest $guest_status, mapping rules during $mapped after $left"
+      fail "router ($2): status host $host_status guest $guest_status, mapping rules during $mapped after $left"
       grep "online:" "$WORK/host.err" | head; tail -5 "$WORK/miniupnpd.log"
     fi
   else
-    fail "upnp: the host said nothing of the router: $(cat "$WORK/host.err")"
+    fail "router ($2): the host said nothing of the router: $(cat "$WORK/host.err")"
   fi
-  kill "$UPNP_PID"; wait "$UPNP_PID" 2>/dev/null
+  kill "$upnp_pid"; wait "$upnp_pid" 2>/dev/null
+}
+
+echo "== 3. miniupnpd on the host's NAT, no meeting point"
+if command -v miniupnpd >/dev/null; then
+  router_case yes "UPnP IGD"
+  router_case no "NAT-PMP"
+  build cone  # no router daemon at all: the host says neither way worked, and waits on
+  rm -f "$WORK"/host.*
+  runner ha host --host 7385 --portmap --random 3
+  if wait_for "$WORK/host.err" "the router did not forward UDP port 7385: no UPnP router answered; no NAT-PMP answer" 15; then
+    ok "router (none): '$(grep -m1 "^online: the router did not" "$WORK/host.err")'"
+  else
+    fail "router (none): $(cat "$WORK/host.err")"
+  fi
+  kill "$LAST_PID"; wait "$LAST_PID" 2>/dev/null
 else
-  echo "SKIP: upnp: miniupnpd is missing (scripts/install-deps.sh installs it)"
+  echo "SKIP: router: miniupnpd is missing (scripts/install-deps.sh installs it)"
 fi
 
 echo "== 4. cut paths"
