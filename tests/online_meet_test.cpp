@@ -54,6 +54,15 @@ RunResult Runner(const TempDir& dir, const std::string& name, const std::string&
   return r;
 }
 
+// Polls a runner's log until `text` shows (true) or 10 s pass.
+bool LogShows(const TempDir& dir, const std::string& name, const std::string& text) {
+  for (int waited = 0; waited < 10000; waited += 50) {
+    if (ReadAll(dir.File(name + ".err")).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 // The code the host printed, once it shows in its log (up to 10 s).
 std::string RoomCode(const TempDir& dir) {
   const std::string marker = "room code ";
@@ -135,6 +144,31 @@ TEST(OnlineMeetRefusal, AGuestThatCannotStartSaysWhyAndExitsWithStatusOne) {
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << "\n" << r.errors;
     EXPECT_LT(r.seconds, c.limitSeconds) << c.args;
   }
+  EXPECT_EQ(MeetChildStop(&meet), 0);
+}
+
+TEST(OnlineMeetRefusal, AThirdMachineHearsTheRoomIsFull) {
+  MeetChild meet = MeetChildStart();
+  ASSERT_NE(meet.port, 0) << meet.seen;
+  const std::string where = "127.0.0.1:" + std::to_string(meet.port);
+  TempDir dir;
+  const std::string frames = " --frames 8000";  // seconds of play, for the third to arrive in
+  auto host = std::async(std::launch::async, [&] {
+    return Runner(dir, "host", "--host " + std::to_string(online_pair::FreshPort(43)) + " --meet " + where +
+                                   " --random 3" + frames);
+  });
+  const std::string code = RoomCode(dir);
+  ASSERT_EQ(code.size(), 6u) << ReadAll(dir.File("host.err"));
+  auto guest = std::async(std::launch::async, [&] {
+    return Runner(dir, "guest", "--join " + code + " --meet " + where + " --random 4" + frames);
+  });
+  EXPECT_TRUE(LogShows(dir, "guest", "reached the other player")) << ReadAll(dir.File("guest.err"));
+  const RunResult third = Runner(dir, "third", "--join " + code + " --meet " + where + " --frames 10", 30);
+  EXPECT_EQ(third.status, 1) << third.errors;
+  EXPECT_NE(third.errors.find("the room " + code + " is full"), std::string::npos) << third.errors;
+  EXPECT_EQ(host.get().status, 0);
+  EXPECT_EQ(guest.get().status, 0);
+  EXPECT_TRUE(MeetChildLogShows(&meet, "room " + code + " refused 127.0.0.1:")) << meet.seen;
   EXPECT_EQ(MeetChildStop(&meet), 0);
 }
 
