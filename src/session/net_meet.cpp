@@ -101,6 +101,16 @@ void HeardMeet(const MeetMessage& m) {
     Poll(now);  // proves this address to the meeting point
   } else if (mc.host && mc.stage == kMeetOpen && m.status == kMeetJoined) {
     StartPunching(m, now);
+  } else if (mc.host && mc.stage == kMeetOpen && m.status == kMeetNoRoom) {
+    // The room closed under us (the meeting point restarted, or this
+    // machine's address changed): ask for a new one, with a new code.
+    Say("the meeting point no longer has the room " + mc.code + "; asking for a new one");
+    mc.code.clear();
+    mc.nonce = 0;
+    mc.lastStatus = kMeetStatusNone;
+    mc.stage = kMeetAsking;
+    mc.stageMs = now;
+    Ask(now);
   } else if (!mc.host && mc.stage == kMeetAsking && m.status == kMeetJoined) {
     mc.nonce = m.nonce;
     Poll(now);
@@ -154,9 +164,11 @@ bool Dial(uint32_t ip, uint16_t port, bool relayed) {
     DebugTrace("online: %s", error.c_str());
     return false;
   }
+  // The join's 10 s run from the first dial; ENet giving up and dialling
+  // again does not start them afresh.
+  if (mc.stage != kMeetDialled) online.startedRealMs = NetLinkRealMs();
   mc.stage = kMeetDialled;
   online.peerAddress = text;
-  online.startedRealMs = NetLinkRealMs();
   return true;
 }
 
