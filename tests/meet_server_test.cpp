@@ -192,6 +192,10 @@ TEST(MeetServer, RelaysOnlyBetweenTheTwoProvedMembers) {
   EXPECT_TRUE(t.Send(MeetAddress{kHost.ip, 40001}, game).empty());
   // Too big to relay.
   EXPECT_TRUE(t.Send(kHost, Bytes(1501, 7)).empty());
+  // The guest's leaving frees its place; the host's closes the room.
+  EXPECT_EQ(t.Ask(kGuest, leave).status, kMeetClosed);
+  EXPECT_TRUE(t.Send(kHost, game).empty()) << "relayed after the guest left";
+  EXPECT_EQ(t.Join(kThird, code).status, kMeetJoined);
   EXPECT_EQ(t.Ask(kHost, leave).status, kMeetClosed);
   EXPECT_TRUE(t.Send(kHost, game).empty()) << "relayed after the room closed";
 }

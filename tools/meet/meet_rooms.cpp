@@ -182,8 +182,15 @@ void Leave(MeetServer* s, MeetAddress from, const MeetMessage& m, std::vector<Me
     AnswerStatus(s, from, code, kMeetNoRoom, out);
     return;
   }
-  const bool host = IsHost(*r, from);
-  CloseRoom(s, code, host ? "the host left" : "the guest left");
+  // The host's leaving closes the room; the guest's frees its place, so the
+  // host can be joined again with the same code.
+  if (IsHost(*r, from)) {
+    CloseRoom(s, code, "the host left");
+  } else {
+    Event(s, "room " + code + " let go of " + MeetAddressText(r->guest) + ": the guest left");
+    DropGuest(s, r);
+    r->relaying = false;
+  }
   AnswerStatus(s, from, code, kMeetClosed, out);
 }
 
