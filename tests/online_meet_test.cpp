@@ -94,8 +94,9 @@ TEST_P(OnlineMeet, TwoRunnersMeetByCodeAndPlayToTheSameConfirmedFrames) {
   const std::string where = "127.0.0.1:" + std::to_string(meet.port);
   TempDir dir;
   const std::string frames = " --frames " + std::to_string(kFrames);
+  const std::string port = std::to_string(online_pair::FreshPort(40 + GetParam().salt));
   auto host = std::async(std::launch::async, [&] {
-    return Runner(dir, "host", "--host " + std::to_string(online_pair::FreshPort(40 + GetParam().salt)) + " --meet " + where + " --random 3" + frames);
+    return Runner(dir, "host", "--host " + port + " --meet " + where + " --random 3" + frames);
   });
   const std::string code = RoomCode(dir);
   ASSERT_EQ(code.size(), 6u) << ReadAll(dir.File("host.err"));
