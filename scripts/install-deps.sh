@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libgtest-dev libbenchmark-dev libenet-dev
   xvfb xauth xdotool imagemagick x11-utils sox python3
   clang libclang-rt-14-dev
+  libminiupnpc-dev libnatpmp-dev
+  iptables iproute2 miniupnpd miniupnpd-iptables
 )
 
 missing=()
@@ -24,4 +26,4 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

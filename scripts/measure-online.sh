@@ -81,7 +81,7 @@ side="$here/tests/e2e/online_side.sh"
 export ONLINE_RANDOM_SECONDS="$seconds"
 for name in host guest; do mkdir -p "$work/$name-game" && ln -s "$game/bmp" "$game/wave" "$work/$name-game/"; done
 (cd "$work/host-game" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$side" "$game/torvane" \
-  "$work" host 60 --host "$port" "${net[@]}" --net-seed 3) &
+  "$work" host 60 --host "$port" --no-portmap "${net[@]}" --net-seed 3) &
 sleep 1
 (cd "$work/guest-game" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$side" "$game/torvane" \
   "$work" guest 60 --join "127.0.0.1:$port" "${net[@]}" --net-seed 4) || true

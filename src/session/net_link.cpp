@@ -108,6 +108,10 @@ bool NetLinkListen(NetLink* link, uint16_t port, int peers, std::string* error) 
 
 bool NetLinkConnect(NetLink* link, const char* name, uint16_t port, std::string* error) {
   if (!MakeHost(link, nullptr, 1, error)) return false;
+  return NetLinkDial(link, name, port, error);
+}
+
+bool NetLinkDial(NetLink* link, const char* name, uint16_t port, std::string* error) {
   ENetAddress address{};
   if (enet_address_set_host(&address, name) != 0) {
     *error = std::string("cannot find the address ") + name;

@@ -43,6 +43,9 @@ bool NetLinkListen(NetLink* link, uint16_t port, int peers, std::string* error);
 // Starts connecting to `address` (a name or a dotted address) on `port`; the
 // peer gets slot 0, and a connect event says when it answered.
 bool NetLinkConnect(NetLink* link, const char* address, uint16_t port, std::string* error);
+// Starts connecting from the link's open host (NetLinkListen) to `address`:
+// the meeting point's guest dials from the socket it met through.
+bool NetLinkDial(NetLink* link, const char* address, uint16_t port, std::string* error);
 // Conditions every packet sent from now on (tests and measurements only).
 void NetLinkCondition(NetLink* link, const NetConditions& conditions, uint64_t seed);
 // Sends what the conditioner holds and is due at `nowMs`, then waits up to

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "session/net_meet.h"
+#include "session/net_portmap.h"
 #include "session/random.h"
 #include "session/state.h"
 #include "session/version.h"
@@ -224,6 +226,7 @@ bool HeardPacket(const NetEvent& e) {
 }
 
 bool HeardConnect(const NetEvent& e) {
+  if (online.phase == kOnlineWaiting) MeetConnected(e.address);
   if (online.opt.role == kOnlineGuest) {
     online.peer = e.peer;
     online.lastHeardRealMs = NetLinkRealMs();
@@ -247,8 +250,9 @@ bool HeardDisconnect(const NetEvent& e) {
     // ENet gives up on an address that never answers; keep trying until the
     // join's own deadline.
     std::string error;
-    NetLinkClose(&online.link);
     online.peer = -1;
+    if (MeetActive()) return MeetRedial();
+    NetLinkClose(&online.link);
     return NetLinkConnect(&online.link, online.opt.address.c_str(), online.opt.port, &error);
   }
   OnlinePeerLeft("The other player left");
@@ -264,15 +268,22 @@ bool OnlineOpen(const OnlineOptions& options, std::string* error) {
   online.opt = options;
   online.peer = -1;
   online.rollbackFrom = UINT32_MAX;
+  const bool meet = MeetWanted(&online.opt);
   bool ok = false;
   if (options.role == kOnlineHost) {
     // Room for a second connection, so a third machine hears why it is refused.
     ok = NetLinkListen(&online.link, options.port, 2, error);
+    if (ok && online.opt.portMap > 0) PortMapOpen(options.port);
+  } else if (options.role == kOnlineGuest && meet) {
+    ok = NetLinkListen(&online.link, 0, 1, error);  // the socket it meets through, then dials from
   } else if (options.role == kOnlineGuest) {
     online.peerAddress = options.address + ":" + std::to_string(options.port);
     ok = NetLinkConnect(&online.link, options.address.c_str(), options.port, error);
   }
+  if (ok && meet) ok = MeetOpen(online.opt, error);
   if (!ok) {
+    PortMapClose();
+    NetLinkClose(&online.link);
     online.opt.role = kOnlineOff;
     return false;
   }
@@ -308,7 +319,8 @@ bool OnlineFrame() {
   const bool waiting = online.phase == kOnlineWaiting;
   if (!OnlineReceive(waiting ? 5 : 0)) return false;
   if (online.phase == kOnlineWaiting) {
-    if (online.opt.role == kOnlineGuest &&
+    if (!MeetTick()) return false;
+    if (online.opt.role == kOnlineGuest && MeetDialled() &&
         NetLinkRealMs() - online.startedRealMs >= kJoinTimeoutMs) {
       DebugTrace("online: nobody answered at %s within 10 s", online.peerAddress.c_str());
       return false;
@@ -331,6 +343,7 @@ void OnlinePeerLeft(const std::string& reason) {
 
 void OnlineClose() {
   if (!online.link.host) {
+    PortMapClose();
     online.opt.role = kOnlineOff;
     return;
   }
@@ -349,6 +362,8 @@ void OnlineClose() {
     }
   }
   DebugTrace("online: %s", OnlineSummary().c_str());
+  MeetClose();
+  PortMapClose();
   NetLinkClose(&online.link);
   online.opt.role = kOnlineOff;
 }

@@ -41,6 +41,9 @@ struct OnlineOptions {
   int64_t raiseAckFrom = -1;
   int64_t raiseAckMs = 300;
   bool showWaiting = false;  // draw what the session waits for (the real game)
+  std::string meet;          // the meeting point, ADDRESS[:PORT]; --join then names a room code
+  bool relayOnly = false;    // tests: the guest goes through the relay without punching
+  int portMap = -1;          // ask the router for the port: 1 yes, 0 no, -1 the host's default
 };
 
 // Frames a machine may run on a predicted remote pad before it waits.

@@ -5,6 +5,7 @@
 
 #include "display/display.h"
 #include "draw/draw.h"
+#include "session/net_meet.h"
 #include "session/online.h"
 #include "session/state.h"
 #include "shell/shell.h"
@@ -46,7 +47,11 @@ void DrawCentred(const std::string& text, int y) {
 bool OnlineWaitingFrame() {
   if (!DDRestoreLost()) return false;
   DDFillRect(sheetBack, 0, 0, 320, 240, 0);
-  if (online.opt.role == kOnlineHost) {
+  if (MeetActive()) {
+    std::string lines[3];
+    MeetScreenLines(lines);
+    for (int i = 0; i < 3; ++i) DrawCentred(lines[i], 80 + 16 * i);
+  } else if (online.opt.role == kOnlineHost) {
     DrawCentred("Waiting for a guest", 96);
     DrawCentred("on port " + std::to_string(online.opt.port), 112);
   } else {

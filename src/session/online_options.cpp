@@ -22,9 +22,16 @@ bool IsOptionName(const char* text) { return text && text[0] == '-' && text[1] =
 const char kOnlineUsage[] =
     "  --host [PORT]            wait for one guest to play online (port %u by default)\n"
     "  --join ADDRESS[:PORT]    play online with the host at ADDRESS\n"
+    "  --join CODE --meet ADDRESS[:PORT]\n"
+    "                           meet through torvane-meet at ADDRESS (port 7386 by\n"
+    "                           default; TORVANE_MEET gives a default): --host shows a\n"
+    "                           room code, --join CODE joins it; direct when punching\n"
+    "                           gets through, else relayed by the meeting point\n"
+    "  --portmap, --no-portmap  --host asks the router to forward its port (UPnP IGD,\n"
+    "                           then NAT-PMP) or not\n"
     "  --delay N                frames of input delay online (0-8, default 0)\n"
     "  --net-delay MS --net-jitter MS --net-loss PERCENT --net-dup PERCENT\n"
-    "  --net-reorder PERCENT --net-seed N\n"
+    "  --net-reorder PERCENT --net-seed N --net-relay\n"
     "                           condition what this machine sends (tests, measurements)\n";
 
 int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::string* error) {
@@ -43,6 +50,15 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
     }
     return 1;
   }
+  // Flags of the meeting point and the router.
+  if (std::strcmp(name, "--portmap") == 0 || std::strcmp(name, "--no-portmap") == 0) {
+    o->portMap = name[2] == 'p' ? 1 : 0;
+    return 1;
+  }
+  if (std::strcmp(name, "--net-relay") == 0) {
+    o->relayOnly = true;
+    return 1;
+  }
   struct Numeric {
     const char* name;
     long max;
@@ -53,7 +69,7 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
                                      {"--net-reorder", 100}, {"--net-seed", 2000000000},
                                      {"--net-version", 0},   {"--net-cut", 2000000000},
                                      {"--net-desync", 2000000000}, {"--net-raise-ack", 2000000000},
-                                     {"--net-raise-ack-ms", 2000000000}};
+                                     {"--net-raise-ack-ms", 2000000000}, {"--meet", 0}};
   const Numeric* which = nullptr;
   for (const Numeric& k : kNumeric) {
     if (std::strcmp(name, k.name) == 0) which = &k;
@@ -72,6 +88,10 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
                " (ADDRESS, ADDRESS:PORT or [ADDRESS]:PORT)";
       return -1;
     }
+    return 1;
+  }
+  if (std::strcmp(name, "--meet") == 0) {
+    o->meet = value;
     return 1;
   }
   if (std::strcmp(name, "--net-version") == 0) {

@@ -22,7 +22,7 @@ port=$(( 33000 + $$ % 1000 ))
 # lasts about 70 s at full speed; a busy machine runs the game slower.
 limit=780
 screen=(-s "-screen 0 1024x768x24 -nolisten tcp")
-(cd "$work/host-game" && xvfb-run -a "${screen[@]}" "$here/online_side.sh" "$game" "$work" host "$limit" --host "$port") &
+(cd "$work/host-game" && xvfb-run -a "${screen[@]}" "$here/online_side.sh" "$game" "$work" host "$limit" --host "$port" --no-portmap) &
 host=$!
 sleep 1
 (cd "$work/guest-game" && xvfb-run -a "${screen[@]}" "$here/online_side.sh" "$game" "$work" guest "$limit" \

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   }
   if (session.role != kOnlineOff) {
     session.showWaiting = true;
+    if (session.portMap < 0) session.portMap = 1;  // the real game asks the router; the runner only when told
     std::string error;
     if (!OnlineOpen(session, &error)) {
       std::fprintf(stderr, "torvane: %s\n", error.c_str());
