@@ -7,7 +7,8 @@
 # with the cursor on its second row, and the contestants' portraits over the
 # score box, which stand unchanged from the match's "Ready" to its result and
 # are nowhere on the title. Screenshots are raw RGB (.rgb) of the screen
-# that screens_make was told of, the game's picture filling it SCALE times.
+# (or window) that screens_make was told of, the game's picture filling it
+# SCALE times.
 
 screens_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Where the portraits are, in the game's 320 x 240 picture: X Y W H.
@@ -31,8 +32,10 @@ screens_make() {
   convert "$refs/frames/frame-000280.bmp" -depth 8 -crop "${w}x${h}+${x}+${y}" +repage "rgb:$refs/portraits.rgb"
 }
 
-# screens_shot FILE: the whole virtual screen, raw RGB.
-screens_shot() { import -window root -depth 8 "rgb:$1"; }
+# screens_shot FILE: the whole virtual screen (or the window screens_window
+# names), raw RGB.
+screens_window=root
+screens_shot() { import -window "$screens_window" -depth 8 "rgb:$1"; }
 
 # screens_png REFS SHOT PNG: a screenshot as a picture to look at.
 screens_png() {

@@ -98,3 +98,19 @@ file_has() {
   echo "$(basename "$1"): $(tail -n1 "$1" 2>/dev/null || echo "(not there)")"
   return 1
 }
+
+# udp_bound PORT [PID]: succeeds once a socket is bound to UDP port PORT;
+# exit status 2 when the process PID, which should bind it, has ended.
+udp_bound() {
+  local hex
+  hex=$(printf ':%04X ' "$1")
+  if grep -q "$hex" /proc/net/udp /proc/net/udp6 2>/dev/null; then
+    return 0
+  fi
+  if [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null; then
+    echo "the process that should listen on UDP port $1 has ended"
+    return 2
+  fi
+  echo "nothing listens on UDP port $1 yet"
+  return 1
+}
