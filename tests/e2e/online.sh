@@ -21,7 +21,7 @@ done
 port=$(( 33000 + $$ % 1000 ))
 # A match of two players who take every ball and shoot whenever they can
 # lasts about 70 s at full speed; a busy machine runs the game slower.
-limit=780
+limit=1200
 screen=(-s "-screen 0 1024x768x24 -nolisten tcp")
 (cd "$work/host-game" && xvfb-run -a "${screen[@]}" "$here/online_side.sh" "$game" "$work" host "$limit" --host "$port") &
 host=$!
