@@ -70,8 +70,12 @@ both() {
   return 1
 }
 wait_for "both machines past their match" 300 both done || fail "the other machine's match did not end"
-wait_for "the title at rest" 120 rests_for "$refs" 300 "$log" "$work/$name-rest.rgb" ||
-  fail "the title did not come back to rest"
+if [ -n "${ONLINE_RANDOM_SECONDS:-}" ]; then
+  screens_shot "$work/$name-rest.rgb"  # random play may end anywhere: as it is
+else
+  wait_for "the title at rest" 120 rests_for "$refs" 300 "$log" "$work/$name-rest.rgb" ||
+    fail "the title did not come back to rest"
+fi
 screens_png "$refs" "$work/$name-rest.rgb" "$work/$name-last.png"
 touch "$work/$name.shot"
 wait_for "both machines' last screenshots" 300 both shot || fail "the other machine took no last screenshot"
