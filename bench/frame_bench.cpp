@@ -8,6 +8,7 @@
 #include <time.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "game/game.h"
@@ -98,7 +99,9 @@ void WholeFrame(benchmark::State& state, bool withInput, bool (*wanted)()) {
     } while (!wanted());
     state.SetIterationTime(seconds);
   }
-  state.counters["frames_played"] = static_cast<double>(searched);
+  // A label, not a counter: the CSV format needs every run to carry the same
+  // counters, and the drawing benchmarks have none.
+  state.SetLabel(std::to_string(searched) + " frames played");
 }
 
 void BM_Frame_Title(benchmark::State& state) { WholeFrame(state, false, TitleIdle); }

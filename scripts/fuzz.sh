@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each briefly.
-# FUZZ_SECONDS sets how long each target runs (default 20).
+# FUZZ_SECONDS sets how long each target runs (default 20); one input that
+# takes more than FUZZ_INPUT_SECONDS (default 25) is a hang and fails the run,
+# so a stage of six targets stays within a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null; then
@@ -17,7 +19,8 @@ for target in build-fuzz/fuzz/fuzz_*; do
   corpus="$PWD/build-fuzz/corpus/$name"
   mkdir -p "$corpus"
   echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" >"build-fuzz/$name.log" 2>&1 || {
+  "$target" -max_total_time="$seconds" -timeout="${FUZZ_INPUT_SECONDS:-25}" -rss_limit_mb=2048 \
+    "$corpus" >"build-fuzz/$name.log" 2>&1 || {
     tail -40 "build-fuzz/$name.log"
     exit 1
   }

@@ -12,6 +12,7 @@
 #   scripts/measure-online.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/tests/e2e/wait.sh"
 build="$(cd "${1:-$here/build}" && pwd)"
 seconds="${2:-60}"
 game="$build/game"
@@ -41,7 +42,7 @@ open(work + "/guest.txt", "w").write(presses(2, ["0"]))
 PY
 (cd "$game" && TORVANE_TRACE=1 ./torvane-headless --host "$port" --script "$work/host.txt" \
    --frames 16000 --state "$work/host.jsonl" "${net[@]}" --net-seed 1 2>"$work/host.err") &
-sleep 0.2
+wait_for "the headless host listening" 60 udp_bound "$port" $! || true
 (cd "$game" && TORVANE_TRACE=1 ./torvane-headless --join "127.0.0.1:$port" --script "$work/guest.txt" \
    --frames 16000 --state "$work/guest.jsonl" "${net[@]}" --net-seed 2 2>"$work/guest.err")
 wait
@@ -82,7 +83,8 @@ export ONLINE_RANDOM_SECONDS="$seconds"
 for name in host guest; do mkdir -p "$work/$name-game" && ln -s "$game/bmp" "$game/wave" "$work/$name-game/"; done
 (cd "$work/host-game" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$side" "$game/torvane" \
   "$work" host 60 --host "$port" --no-portmap "${net[@]}" --net-seed 3) &
-sleep 1
+host=$!
+wait_for "the host listening" 120 udp_bound "$port" "$host" || true
 (cd "$work/guest-game" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$side" "$game/torvane" \
   "$work" guest 60 --join "127.0.0.1:$port" "${net[@]}" --net-seed 4) || true
 wait

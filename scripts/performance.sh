@@ -37,7 +37,7 @@ fi
 printf '%s\n' "$pacing" >"$work/pacing.md"
 
 python3 - "$root" "$work" "$headless" <<'PY'
-import json, os, platform, resource, struct, subprocess, sys, time, zlib
+import json, os, platform, re, resource, struct, subprocess, sys, time, zlib
 root, work, headless = sys.argv[1], sys.argv[2], sys.argv[3]
 budget_us = 1e6 / 85
 
@@ -60,8 +60,9 @@ for b in bench["benchmarks"]:
     manual = "manual_time" in b["name"]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
     times[name] = (b["real_time"] if manual else b["cpu_time"]) * scale  # microseconds
-    if "frames_played" in b:
-        times[name + ":played"] = b["frames_played"]
+    played = re.match(r"(\d+) frames played", b.get("label", ""))
+    if played:
+        times[name + ":played"] = int(played.group(1))
 
 def us(v):
     return f"{v * 1000:.0f} ns" if v < 1 else f"{v:.1f} µs"

@@ -268,16 +268,105 @@ TEST_F(KeysToolTest, StaleTemporariesAreRemoved) {
 }
 
 TEST_F(KeysToolTest, ShowWarnsAboutValuesOutOfRange) {
-  std::vector<char> image(60, 0);
+  std::vector<char> image(kKeyConfigFileSize, 0);
   image[48] = 9;  // player 1 binding count
   image[0] = 3;   // player 1 left on joystick 3
   std::ofstream(dir_ + "/odd.dat", std::ios::binary)
       .write(image.data(), static_cast<std::streamsize>(image.size()));
   std::string shown;
   ASSERT_EQ(Run("show odd.dat", &shown), 0);
-  for (const char* text : {"the file is 60 bytes", "binding count 9 is above 6",
-                           "player 1 left: joystick 3", "use flag: 0"}) {
-    EXPECT_NE(shown.find(text), std::string::npos) << text;
+  for (const char* text :
+       {"binding count 9 is above 6", "player 1 left: joystick 3",
+        "device 3 is not the keyboard (8) and no joystick is polled", "use flag: 0"}) {
+    EXPECT_NE(shown.find(text), std::string::npos) << text << " in:\n" << shown;
+  }
+}
+
+// A file of any size but 112 bytes, or no regular file, cannot be a key file:
+// every command refuses it with the reason and exit status 1, prints no
+// bindings, and leaves it as it was.
+TEST_F(KeysToolTest, RefusesFilesThatCannotBeKeyFiles) {
+  const std::string text = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/bin/sh\n";
+  const struct {
+    const char* name;
+    std::string bytes;  // a file with these bytes; a folder when "/"
+    const char* says;
+  } cases[] = {
+      {"empty.dat", "", "empty.dat is not a key file: it holds 0 bytes, a key file 112"},
+      {"short.dat", std::string(60, '\0'), "short.dat is not a key file: it holds 60 bytes"},
+      {"one-short.dat", std::string(111, '\1'), "it holds 111 bytes, a key file 112"},
+      {"one-long.dat", std::string(113, '\1'), "it holds 113 bytes, a key file 112"},
+      {"passwd", text, "passwd is not a key file: it holds 64 bytes"},
+      {"folder.dat", "/", "folder.dat is not a key file: it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir_ + "/" + c.name;
+    if (c.bytes == "/") {
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    } else {
+      std::ofstream(path, std::ios::binary) << c.bytes;
+    }
+    for (const std::string& command : {"show " + std::string(c.name),
+                                      "set " + std::string(c.name) + " 1 left keyboard A",
+                                      "preset keyboard " + std::string(c.name),
+                                      "default " + std::string(c.name)}) {
+      std::string shown, errors;
+      EXPECT_EQ(Run(command, &shown, &errors), 1) << command;
+      EXPECT_NE(errors.find(c.says), std::string::npos) << command << ": " << errors;
+      EXPECT_EQ(shown.find("player 1"), std::string::npos) << command << ": " << shown;
+      if (c.bytes != "/") {
+        EXPECT_EQ(Bytes(c.name), c.bytes) << command;
+      }
+    }
+  }
+  std::vector<std::string> names = Entries(".");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"empty.dat", "folder.dat", "one-long.dat",
+                                             "one-short.dat", "passwd", "short.dat"}))
+      << "no lock or temporary left";
+  std::string errors;
+  EXPECT_EQ(Run("show /etc/passwd", nullptr, &errors), 1);
+  EXPECT_NE(errors.find("/etc/passwd is not a key file: it holds"), std::string::npos) << errors;
+  EXPECT_EQ(Run("show /dev/null", nullptr, &errors), 1);
+  EXPECT_NE(errors.find("/dev/null is not a key file: it is not a regular file"),
+            std::string::npos)
+      << errors;
+}
+
+// One input bound for both players acts for both: set (and show) say so.
+TEST_F(KeysToolTest, WarnsWhenBothPlayersShareAnInput) {
+  const struct {
+    const char* preset;
+    const char* set;
+    const char* warning;  // nullptr: no input is shared
+  } cases[] = {
+      {"keyboard", "2 take keyboard Z",
+       "warning: keyboard Z is bound to both players (player 1 first button, player 2 first "
+       "button): one press acts for both\n"},
+      {"keyboard", "2 left keyboard X",
+       "keyboard X is bound to both players (player 1 second button, player 2 left)"},
+      {"keyboard", "1 shoot keyboard H",
+       "keyboard H is bound to both players (player 1 second button, player 2 second button)"},
+      {"keyboard", "1 up keyboard W", "keyboard W is bound to both players (player 1 up, player 2 up)"},
+      {"pads", "2 take 0 button1",
+       "joystick 0 button 1 is bound to both players (player 1 first button, player 2 first "
+       "button)"},
+      {"keyboard", "2 take keyboard Q", nullptr},
+      {"pads", "2 take 1 button3", nullptr},
+      {"pads", "2 take keyboard Z", nullptr},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(std::string("preset ") + c.preset + " keys.dat"), 0);
+    std::string told, shown;
+    EXPECT_EQ(Run(std::string("set keys.dat ") + c.set, &told), 0) << c.set;
+    ASSERT_EQ(Run("show keys.dat", &shown), 0);
+    for (const std::string* out : {&told, &shown}) {
+      if (c.warning == nullptr) {
+        EXPECT_EQ(out->find("both players"), std::string::npos) << c.set << ": " << *out;
+      } else {
+        EXPECT_NE(out->find(c.warning), std::string::npos) << c.set << ": " << *out;
+      }
+    }
   }
 }
 

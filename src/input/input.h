@@ -48,6 +48,8 @@ int KeyConfigRead(const char* path, KeyConfig* config);
 // Takes the fields of the file image that `size` bytes cover (little-endian, field by
 // field); the rest of the record keeps what it held. Bytes past the 112 are ignored.
 void KeyConfigParse(const uint8_t* data, size_t size, KeyConfig* config);
+// Writes every field of the record into a file image, leaving the unused bytes alone.
+void StoreKeyConfig(const KeyConfig& config, uint8_t* bytes);
 void KeyConfigDefault(KeyConfig* config);
 void PadInitButtons(PadState* pad);
 int PadCountJoysticks();

@@ -29,6 +29,10 @@ void TakeField(const uint8_t* data, size_t size, size_t at, T* value) {
   *value = static_cast<T>(bits);
 }
 
+void PutLe(uint8_t* at, uint32_t value, size_t size) {
+  for (size_t i = 0; i < size; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 void SetBinding(KeyBinding* binding, int32_t device, uint16_t code) {
   binding->device = device;
   binding->code = code;
@@ -50,6 +54,20 @@ void KeyConfigParse(const uint8_t* data, size_t size, KeyConfig* config) {
   }
   TakeField(data, size, kJoystickCountAt, &config->joystickCount);
   TakeField(data, size, kUseConfigAt, &config->useConfig);
+}
+
+void StoreKeyConfig(const KeyConfig& config, uint8_t* bytes) {
+  for (size_t p = 0; p < 2; ++p) {
+    const KeyPlayerConfig& player = config.player[p];
+    uint8_t* base = bytes + p * kPlayerSize;
+    for (size_t b = 0; b < 6; ++b) {
+      PutLe(base + b * kBindingSize, static_cast<uint32_t>(player.bindings[b].device), 4);
+      PutLe(base + b * kBindingSize + 4, player.bindings[b].code, 2);
+    }
+    PutLe(base + 6 * kBindingSize, static_cast<uint32_t>(player.bindingCount), 4);
+  }
+  PutLe(bytes + kJoystickCountAt, static_cast<uint32_t>(config.joystickCount), 4);
+  PutLe(bytes + kUseConfigAt, static_cast<uint32_t>(config.useConfig), 4);
 }
 
 void KeyConfigDefault(KeyConfig* config) {

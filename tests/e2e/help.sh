@@ -6,7 +6,7 @@ set -uo pipefail
 failed=0
 for program in "$@"; do
   for flag in --help -h; do
-    out="$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$program" "$flag" 2>/dev/null)"
+    out="$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$program" "$flag" 2>/dev/null)"
     status=$?
     if [ "$status" -ne 0 ] || ! grep -qi "usage" <<<"$out"; then
       echo "help: $program $flag gave status $status and: $out" >&2

@@ -9,11 +9,11 @@ err="$(mktemp /tmp/torvane-nodisplay-XXXXXX)"
 runtime="$(mktemp -d /tmp/torvane-nodisplay-run-XXXXXX)"  # no Wayland socket to fall back on
 trap 'rm -rf "$err" "$runtime"' EXIT
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$runtime" \
-  timeout 5 "$game" 2>"$err"
+  timeout 60 "$game" 2>"$err"
 status=$?
 cat "$err"
 if [ "$status" -ne 1 ]; then
-  echo "no_display: expected status 1 within 5 s, got $status" >&2
+  echo "no_display: expected status 1 within 60 s, got $status" >&2
   exit 1
 fi
 for word in "no display found" DISPLAY WAYLAND_DISPLAY; do

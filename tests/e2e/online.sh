@@ -8,6 +8,7 @@ set -euo pipefail
 game="$1"
 dir="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/wait.sh"
 work="$(mktemp -d /tmp/torvane-e2e-online-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 # Each machine plays from a game folder of its own, as two computers would:
@@ -20,11 +21,11 @@ done
 port=$(( 33000 + $$ % 1000 ))
 # A match of two players who take every ball and shoot whenever they can
 # lasts about 70 s at full speed; a busy machine runs the game slower.
-limit=780
+limit=1200
 screen=(-s "-screen 0 1024x768x24 -nolisten tcp")
 (cd "$work/host-game" && xvfb-run -a "${screen[@]}" "$here/online_side.sh" "$game" "$work" host "$limit" --host "$port" --no-portmap) &
 host=$!
-sleep 1
+wait_for "the host listening" 120 udp_bound "$port" "$host" || echo "e2e online: the guest joins anyway" >&2
 (cd "$work/guest-game" && xvfb-run -a "${screen[@]}" "$here/online_side.sh" "$game" "$work" guest "$limit" \
   --join "127.0.0.1:$port") || true
 wait "$host" || true

@@ -10,33 +10,33 @@
 set -uo pipefail
 game="$1" work="$2" name="$3" limit="$4"
 shift 4
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/wait.sh"
+. "$here/screens.sh"
 fail() { echo "e2e online $name: $*" >&2; echo fail >"$work/$name.result"; exit 1; }
 export TORVANE_TRACE=1 TORVANE_WINDOW=1 SDL_AUDIODRIVER=dummy
-"$game" "$@" 2>"$work/$name.err" &
+# The window is three times the game's picture (960 x 720 of 1024 x 768).
+refs="$work/$name-refs"
+screens_make "$(dirname "$game")/torvane-headless" "$PWD" "$refs" 960 3 || fail "no pictures to look for"
+log="$work/$name.pacing"
+TORVANE_PACING_LOG="$log" "$game" "$@" 2>"$work/$name.err" &
 pid=$!
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^Torvane$' 2>/dev/null | head -n1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the game ended at start-up"
-  sleep 0.1
-done
-[ -n "${wid:-}" ] || fail "no window named Torvane appeared"
+wid=$(wait_for "a window named Torvane" 60 window_named "$pid" Torvane) || fail "no window"
+screens_window="$wid"
 xdotool windowfocus "$wid" 2>/dev/null || true
-joined=""
-for _ in $(seq 150); do
-  if grep -q "online: the guest at .* joined\|online: joined the host" "$work/$name.err"; then
-    joined=1
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$joined" ] || fail "the session did not start"
+wait_for "the session's start" 60 file_has "$work/$name.err" \
+  "online: the guest at .* joined\|online: joined the host" || fail "the session did not start"
 press() { xdotool keydown "$1"; sleep "${2:-0.1}"; xdotool keyup "$1"; }
-sleep 1.5  # the title fades in
+wait_for "the title at rest" 60 shows "$refs" title "$work/$name-title.rgb" ||
+  fail "the title never came to rest as the runner draws it"
 if [ "$name" = host ]; then
-  press Down
-  sleep 0.3
-  press z
+  press_until "the cursor on the second row" 60 Down shows "$refs" title-second-row "$work/$name-down.rgb" ||
+    fail "the cursor did not move down"
+  press_until "the two-player match" 90 z shows_match "$refs" "$work/$name-match.rgb" ||
+    fail "the match did not start"
+else
+  wait_for "the two-player match" 120 shows_match "$refs" "$work/$name-match.rgb" ||
+    fail "the host's match did not come"
 fi
 if [ -n "${ONLINE_RANDOM_SECONDS:-}" ]; then
   end=$(( $(date +%s) + ONLINE_RANDOM_SECONDS ))
@@ -55,7 +55,7 @@ fi
 if [ "$name" = host ]; then keys=(z x); else keys=(Left Right); fi
 end=$(( $(date +%s) + limit ))
 until [ -e "$work/$name.done" ] || grep -q "replay saved" "$work/$name.err"; do
-  [ "$(date +%s)" -lt "$end" ] || fail "no match ended within $limit s"
+  [ "$(date +%s)" -lt "$end" ] || fail "no match ended within $limit s; the trace last said: $(tail -n1 "$work/$name.err")"
   kill -0 "$pid" 2>/dev/null || fail "the game ended during the match"
   press "${keys[0]}" 0.05
   sleep "0.$((RANDOM % 25 + 2))"
@@ -64,20 +64,26 @@ until [ -e "$work/$name.done" ] || grep -q "replay saved" "$work/$name.err"; do
 done
 touch "$work/$name.done"
 # Both at the title (it stands still once faded in): the last screenshots.
-for _ in $(seq 300); do
-  [ -e "$work/host.done" ] && [ -e "$work/guest.done" ] && break
-  sleep 0.1
-done
-sleep 3
-import -window root "$work/$name-last.png"
+both() {
+  [ -e "$work/host.$1" ] && [ -e "$work/guest.$1" ] && return 0
+  echo "host: $(ls "$work/host.$1" 2>/dev/null || echo "not yet"), guest: $(ls "$work/guest.$1" 2>/dev/null || echo "not yet")"
+  return 1
+}
+wait_for "both machines past their match" 300 both done || fail "the other machine's match did not end"
+if [ -n "${ONLINE_RANDOM_SECONDS:-}" ]; then
+  screens_shot "$work/$name-rest.rgb"  # random play may end anywhere: as it is
+else
+  wait_for "the title at rest" 120 rests_for "$refs" 300 "$log" "$work/$name-rest.rgb" ||
+    fail "the title did not come back to rest"
+fi
+screens_png "$refs" "$work/$name-rest.rgb" "$work/$name-last.png"
 touch "$work/$name.shot"
-for _ in $(seq 100); do
-  [ -e "$work/host.shot" ] && [ -e "$work/guest.shot" ] && break
-  sleep 0.1
-done
+wait_for "both machines' last screenshots" 300 both shot || fail "the other machine took no last screenshot"
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the game did not end after Escape"; }
+if ! wait_for "the game ending after Escape" 60 process_ended "$pid"; then
+  kill "$pid"
+  fail "the game did not end after Escape"
+fi
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"

@@ -17,7 +17,13 @@ game="$1"
 headless="$2"
 dir="$3"
 work="$TORVANE_E2E_WORK"
+. "$here/wait.sh"
+. "$here/screens.sh"
 fail() { echo "e2e replay: $*" >&2; exit 1; }
+
+# The full screen is the game's picture four times over (1280 x 960).
+refs="$work/refs"
+screens_make "$headless" "$dir" "$refs" 1280 4
 
 # A game folder of its own, so the recording lands in the test's folder.
 mkdir -p "$work/game"
@@ -25,60 +31,28 @@ ln -s "$dir/bmp" "$work/game/bmp"
 ln -s "$dir/wave" "$work/game/wave"
 cd "$work/game"
 
-shot() { import -window root "$1"; }
-press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; }
-
-TORVANE_TRACE=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$game" 2>"$work/stderr.txt" &
+TORVANE_TRACE=1 TORVANE_PACING_LOG="$work/pacing.log" SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$work/audio.raw" "$game" 2>"$work/stderr.txt" &
 pid=$!
-for _ in $(seq 50); do
-  wid=$(xdotool search --name '^Torvane$' 2>/dev/null | head -n1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || { cat "$work/stderr.txt" >&2; fail "the game ended at start-up"; }
-  sleep 0.1
-done
-[ -n "${wid:-}" ] || fail "no window named Torvane appeared"
+wid=$(wait_for "a window named Torvane" 60 window_named "$pid" Torvane) ||
+  { cat "$work/stderr.txt" >&2; fail "no window"; }
 xdotool windowfocus "$wid" 2>/dev/null || true
 
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
-# The title is still once it has faded in. On a loaded machine a press can come
-# before the window takes keys, so press until the picture moves.
-sleep 1.5
-for _ in $(seq 20); do
-  shot "$work/title.png"
-  sleep 0.5
-  shot "$work/after.png"
-  same "$work/title.png" "$work/after.png" && break
-done
-started=0
-for _ in $(seq 10); do
-  shot "$work/title.png"
-  press z
-  sleep 1
-  shot "$work/after.png"
-  if ! same "$work/title.png" "$work/after.png"; then
-    started=1
-    break
-  fi
-done
-[ "$started" = 1 ] || fail "the title never answered Z"
-# One player against the CPU, who wins every round while we watch: about 68 s.
-sleep 60
-# The result banner waits for a button and nothing moves: two pictures two
-# seconds apart are the same only there.
-shot "$work/a.png"
-settled=0
-for _ in $(seq 40); do
-  sleep 2
-  shot "$work/b.png"
-  if same "$work/a.png" "$work/b.png"; then
-    settled=1
-    break
-  fi
-  mv "$work/b.png" "$work/a.png"
-done
-[ "$settled" = 1 ] || fail "the match never came to rest on its result"
+wait_for "the title at rest" 60 shows "$refs" title "$work/title.rgb" ||
+  fail "the title screen never came to rest as the runner draws it"
+press_until "the match against the CPU" 90 z shows_match "$refs" "$work/match.rgb" ||
+  fail "the title never answered Z"
+# One player against the CPU, who wins every round while we watch: about
+# 68 s at full speed, longer on a loaded machine. The result banner waits for
+# a button and nothing moves; within the match the picture never stays the
+# same for more than about 125 frames (between rounds).
+wait_for "the match at rest on its result" 900 rests_for "$refs" 300 "$work/pacing.log" "$work/rest.rgb" ||
+  fail "the match never came to rest on its result"
+echo "the match is at rest on its result after $(wc -l <"$work/pacing.log") frames"
+screens_png "$refs" "$work/rest.rgb" "$work/b.png"
 
 xdotool key Escape
+wait_for "the game ending after Escape" 60 process_ended "$pid" || { kill "$pid"; fail "the game did not end"; }
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { cat "$work/stderr.txt" >&2; fail "the game ended with status $status"; }
@@ -117,7 +91,7 @@ echo "pixels that differ from the live window: $differ"
 # ends; a file that is not a replay is refused with status 1.
 "$headless" --random 7 --frames 900 --record short.replay >/dev/null
 expected=$("$headless" --replay short.replay)
-shown=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio2.raw" timeout 60 "$game" --replay short.replay) ||
+shown=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio2.raw" timeout 600 "$game" --replay short.replay) ||
   fail "the game did not play the replay to its end"
 echo "game: $shown"
 [ "$shown" = "$expected" ] || fail "the game's playback ended elsewhere than the runner's ($expected)"

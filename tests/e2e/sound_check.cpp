@@ -2,6 +2,7 @@
 // Plays two sound groups through the real SDL output path with SDL's disk
 // audio driver, and checks that the captured stream holds them: non-silent
 // samples, and no clipping run. Exit status 0 when it does.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,39 @@
 
 #include "platform/sound.h"
 #include "sound/sound.h"
+
+namespace {
+
+// The capture's size so far: SDL's disk driver writes what the output plays,
+// at the pace of a real device, which a loaded machine slows down.
+long CaptureBytes(const char* path) {
+  struct stat st {};
+  return ::stat(path, &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+// Waits until the output has played `seconds` more of sound (16-bit mono at
+// 22050 Hz) into the capture, with a generous deadline; says what it saw when
+// the deadline passes.
+bool PlayedInto(const char* capture, double seconds) {
+  const long from = CaptureBytes(capture);
+  const long want = from + static_cast<long>(seconds * 22050) * 2;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  long seen = from;
+  while ((seen = CaptureBytes(capture)) < want) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::fprintf(stderr,
+                   "sound_check: %.1f s of sound were not played within 60 s: the capture grew "
+                   "from %ld to %ld bytes, not to %ld\n",
+                   seconds, from, seen, want);
+      DSReleaseAll();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -35,10 +69,11 @@ int main(int argc, char** argv) {
     DSReleaseAll();
     return 1;
   }
+  // The second group starts while the first still sounds, as in a match.
   DSPlayBufferGroup(sndOK, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (!PlayedInto(argv[2], 0.3)) return 1;
   DSPlayBufferGroup(sndCountdown, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  if (!PlayedInto(argv[2], 0.4)) return 1;
   DSReleaseAll();  // closes the output, which flushes the capture
 
   // The output was opened as 16-bit mono at 22050 Hz, as the primary asks.

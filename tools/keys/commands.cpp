@@ -12,6 +12,12 @@ namespace {
 
 constexpr uint16_t kEscapeCode = 27;
 
+// Says why a file operation failed; the exit status to return.
+int Failed(const std::string& why) {
+  std::fprintf(stderr, "torvane-keys: %s\n", why.c_str());
+  return 1;
+}
+
 // Joysticks the game polls for this count: none when negative, at most the platform's.
 int PolledJoysticks(int32_t joystickCount) {
   if (joystickCount < 0) return 0;
@@ -64,6 +70,27 @@ void PrintPlayer(const KeyConfig& config, int p) {
   }
 }
 
+// An input the game reads for both players acts for both at once: one press
+// takes (or moves) for the two of them.
+void WarnSharedInputs(const KeyConfig& config) {
+  const int polled = PolledJoysticks(config.joystickCount);
+  const int read[2] = {BindingsRead(config.player[0].bindingCount),
+                       BindingsRead(config.player[1].bindingCount)};
+  for (int first = 0; first < read[0]; ++first) {
+    const KeyBinding& one = config.player[0].bindings[first];
+    for (int second = 0; second < read[1]; ++second) {
+      const KeyBinding& other = config.player[1].bindings[second];
+      if (one.device != other.device || one.code != other.code) continue;
+      std::string problem;
+      const std::string input = DeviceAndCode(one, polled, &problem);
+      std::printf(
+          "warning: %s is bound to both players (player 1 %s, player 2 %s): one press acts for "
+          "both\n",
+          input.c_str(), BindingText(first), BindingText(second));
+    }
+  }
+}
+
 void PrintConfig(const KeyConfig& config) {
   std::printf("use flag: %d (%s)\n", config.useConfig,
               config.useConfig != 0 ? "the game reads the pads through these bindings"
@@ -78,6 +105,7 @@ void PrintConfig(const KeyConfig& config) {
   }
   PrintPlayer(config, 0);
   PrintPlayer(config, 1);
+  WarnSharedInputs(config);
 }
 
 // With no key file the game reads the pads through its fixed mapping.
@@ -97,18 +125,28 @@ void PrintBuiltInKeys(const std::string& path) {
 bool WriteConfig(const std::string& path, const std::string& target, const KeyConfig& config,
                  uint8_t* bytes) {
   StoreKeyConfig(config, bytes);
-  if (!WriteKeyImageAtomic(target, bytes)) return false;
+  std::string error;
+  if (!WriteKeyImageAtomic(target, bytes, &error)) {
+    Failed(error);
+    return false;
+  }
   std::printf("wrote %s\n", path.c_str());
   PrintConfig(config);
   return true;
 }
 
-// Writes a whole new configuration, under the file's lock.
+// Writes a whole new configuration, under the file's lock, over no file or a
+// key file only.
 int WriteWholeConfig(const std::string& path, const KeyConfig& config) {
   if (!EnsureDefaultFolder(path)) return 1;
   const std::string target = ResolveKeyFile(path);
-  const int lock = LockKeyFile(target);
-  if (lock < 0) return 1;
+  std::string error;
+  const int lock = LockKeyFile(target, &error);
+  if (lock < 0) return Failed(error);
+  if (!KeyFileReplaceable(target, &error)) {
+    UnlockKeyFile(target, lock);
+    return Failed(error);
+  }
   uint8_t bytes[kKeyConfigFileSize] = {};
   const bool ok = WriteConfig(path, target, config, bytes);
   UnlockKeyFile(target, lock);
@@ -243,18 +281,12 @@ int CommandShow(const std::string& path) {
     PrintBuiltInKeys(path);
     return 0;
   }
-  KeyImage image;
-  if (!ReadKeyImage(path, &image)) return 1;
+  uint8_t bytes[kKeyConfigFileSize];
+  std::string error;
+  if (!ReadKeyImage(path, bytes, &error)) return Failed(error);
   KeyConfig config = {};
-  KeyConfigParse(image.bytes, image.size, &config);
+  KeyConfigParse(bytes, kKeyConfigFileSize, &config);
   std::printf("file: %s\n", path.c_str());
-  if (image.longer) {
-    std::printf("warning: the file is longer than %d bytes: the game reads the first %d\n",
-                kKeyConfigFileSize, kKeyConfigFileSize);
-  } else if (image.size < static_cast<size_t>(kKeyConfigFileSize)) {
-    std::printf("warning: the file is %zu bytes, not %d: the fields past its end read as 0\n",
-                image.size, kKeyConfigFileSize);
-  }
   PrintConfig(config);
   return 0;
 }
@@ -292,20 +324,25 @@ int CommandSet(const std::string& path, const std::string& playerText,
   // Read, change and write under one lock, so that sets run at the same time
   // each see the others' changes instead of writing over them.
   const std::string target = ResolveKeyFile(path);
-  const int lock = LockKeyFile(target);
-  if (lock < 0) return 1;
-  KeyImage image;
-  if (!ReadKeyImage(target, &image)) {
+  std::string error;
+  const int lock = LockKeyFile(target, &error);
+  if (lock < 0) return Failed(error);
+  uint8_t bytes[kKeyConfigFileSize];
+  if (!ReadKeyImage(target, bytes, &error)) {
     UnlockKeyFile(target, lock);
-    std::fprintf(stderr, "torvane-keys: write a file first with \"preset\" or \"default\"\n");
+    Failed(error);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 && errno == ENOENT) {
+      std::fprintf(stderr, "torvane-keys: write a file first with \"preset\" or \"default\"\n");
+    }
     return 1;
   }
   // The file's other bytes, the unused ones included, stay as they were.
   KeyConfig config = {};
-  KeyConfigParse(image.bytes, image.size, &config);
+  KeyConfigParse(bytes, kKeyConfigFileSize, &config);
   config.player[player].bindings[binding].device = device;
   config.player[player].bindings[binding].code = code;
-  const bool wrote = WriteConfig(path, target, config, image.bytes);
+  const bool wrote = WriteConfig(path, target, config, bytes);
   UnlockKeyFile(target, lock);
   if (!wrote) return 1;
   WarnAfterSet(config, player, binding);
