@@ -3,6 +3,7 @@
 // their own, unseen and unheard, when a session runs frames again.
 #include "display/display.h"
 #include "draw/draw.h"
+#include "front/front.h"
 #include "game/game.h"
 #include "input/input.h"
 #include "platform/clock.h"
@@ -47,15 +48,21 @@ bool FramePace(int fps) {
   return true;
 }
 
-bool GameFrame() {
-  while (!FramePace(kFramesPerSecond)) {
-  }
-  plat::FrameBegins(framePace.nextTick);
+namespace {
+bool PlayFrame() {
   if (OnlineActive()) return OnlineFrame();
   if (OnlineNoticeActive()) return OnlineNoticeFrame();
   SessionBeforeFrame();
   if (!GameStep(true)) return false;
   return SessionAfterFrame();
+}
+}  // namespace
+
+bool GameFrame() {
+  while (!FramePace(kFramesPerSecond)) {
+  }
+  plat::FrameBegins(framePace.nextTick);
+  return FrontFrame(PlayFrame);
 }
 
 void GamePresent() { Present(); }

@@ -1,5 +1,6 @@
 // The entry: window class, window, start-up, and the message loop that runs a
 // frame whenever no message waits and the application is active.
+#include "front/front.h"
 #include "session/online.h"
 #include "shell/shell.h"
 
@@ -33,6 +34,7 @@ int MessageLoop() {
     }
     // An online game plays on without focus: the other player does.
     if (!bActive && !OnlineActive()) {
+      FrontIdle();
       plat::WaitMessage();
       continue;
     }

@@ -37,8 +37,9 @@ int PictureHeight();
 const std::vector<uint8_t>& Picture();  // width x height bytes, top row first
 const plat::PaletteEntry* PicturePalette();
 
-// Writes the last picture as an 8-bit indexed BMP.
-bool WritePictureBmp(const char* path);
+// Writes the last picture as an 8-bit indexed BMP; with `withFront`, the
+// front layer over it, as the real game shows it.
+bool WritePictureBmp(const char* path, bool withFront = false);
 
 struct Hooks {
   // Before the frame with this index runs (once per index): apply its input.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hosts/headless/headless.h"
+#include "platform/front_layer.h"
 
 namespace headless {
 namespace {
@@ -16,9 +17,19 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 }  // namespace
 
-bool WritePictureBmp(const char* path) {
+bool WritePictureBmp(const char* path, bool withFront) {
   const int w = PictureWidth(), h = PictureHeight();
   if (w <= 0 || h <= 0) return false;
+  std::vector<uint8_t> composed;
+  plat::PaletteEntry composedPalette[256];
+  const std::vector<uint8_t>* picture = &Picture();
+  const plat::PaletteEntry* pal = PicturePalette();
+  if (withFront) {
+    composed.resize(picture->size());
+    plat::ComposeFront(picture->data(), w, h, w, pal, composed.data(), composedPalette);
+    picture = &composed;
+    pal = composedPalette;
+  }
   const uint32_t stride = (static_cast<uint32_t>(w) + 3) & ~3u;
   const uint32_t offset = 14 + 40 + 256 * 4;
   std::vector<uint8_t> b;
@@ -39,14 +50,13 @@ bool WritePictureBmp(const char* path) {
   Put32(b, 2835);
   Put32(b, 256);
   Put32(b, 0);
-  const plat::PaletteEntry* pal = PicturePalette();
   for (int i = 0; i < 256; ++i) {
     b.push_back(pal[i].peBlue);
     b.push_back(pal[i].peGreen);
     b.push_back(pal[i].peRed);
     b.push_back(0);
   }
-  const std::vector<uint8_t>& pic = Picture();
+  const std::vector<uint8_t>& pic = *picture;
   for (int y = h - 1; y >= 0; --y) {
     const uint8_t* row = &pic[static_cast<size_t>(y) * w];
     b.insert(b.end(), row, row + w);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "front/front.h"
 #include "platform/display.h"
 #include "platform/faults.h"
 #include "hosts/headless/headless.h"
@@ -64,6 +65,7 @@ struct Options {
   std::string replay;
   std::string record;
   bool help = false;
+  bool front = false;  // the pictures written show the front layer over the game
 };
 
 // One frame the sync test may run again: the state before it and what it read.
@@ -165,7 +167,7 @@ void Usage(FILE* to) {
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K] [--mix WAV]\n"
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
-               "  [--replay FILE | --record FILE]\n"
+               "  [--replay FILE | --record FILE] [--front]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
   std::fprintf(to, kOnlineUsage, kNetDefaultPort);
@@ -191,6 +193,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       return false;
     }
     if (online > 0) continue;
+    if (name == "--front") {
+      o->front = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "torvane-headless: %s needs a value\n", name.c_str());
       return false;
@@ -362,7 +368,7 @@ void AfterPresent(int frame) {
   if (!run.opt.dump.empty() && run.opt.dumpFrames.Has(frame)) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
-    if (!WritePictureBmp(path)) std::fprintf(stderr, "torvane-headless: cannot write %s\n", path);
+    if (!WritePictureBmp(path, run.opt.front)) std::fprintf(stderr, "torvane-headless: cannot write %s\n", path);
   }
   if (run.opt.frames >= 0 && index + 1 == run.opt.frames) {
     plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
@@ -413,6 +419,8 @@ int RunnerMain(int argc, char** argv) {
   SetJoystickCount(run.opt.joysticks);
   RandomInputSeed(&run.random, run.opt.seed);
   SetHooks(Hooks{BeforeFrame, AfterPresent});
+  // The labels only: pausing and the pages wait for a player, who is not here.
+  FrontEnable(run.opt.front ? uint32_t{kFrontLabels} : 0u);
   if (run.opt.online.role != kOnlineOff) {
     std::string error;
     if (!RunnerOnlineStart(run.opt.online, run.state, run.opt.frames, &run.lines, &error)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "front/front.h"
 #include "hosts/sdl/sdl_input.h"
 #include "session/online.h"
 #include "session/session.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     }
   }
   SdlInputInit();
+  FrontEnable(kFrontLabels | kFrontHold);
   char noArguments[] = "";
   const int status = WinMain(nullptr, nullptr, noArguments, 0);
   SdlInputShutdown();
