@@ -1,6 +1,10 @@
 // The front's turn: its keys, whether the game's frame runs, and the layer.
 #include "front/front.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "platform/front_layer.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -91,6 +95,35 @@ void Draw(bool holds) {
 
 bool ReplayOver() { return SessionReplayOutcome().finished; }
 
+// TORVANE_FRONT_LOG=FILE: a line each time what the screen shows changes
+// ("title", "match", "paused", "page 1", "inactive"...), for the end-to-end
+// tests to wait on rather than guess a time.
+const char* ScreenName() {
+  static char page[16];
+  if (front.inactive) return "inactive";
+  if (front.page >= 0) {
+    std::snprintf(page, sizeof page, "page %d", front.page + 1);
+    return page;
+  }
+  if (front.paused) return "paused";
+  if (FrontResultWaits() && front.resultFrames >= kFrontHintFrames) return "banner hint";
+  if (FrontOnTitleChoice()) return "title";
+  return FrontInMatch() ? "match" : "other";
+}
+
+void LogScreen() {
+  static const char* path = std::getenv("TORVANE_FRONT_LOG");
+  static std::string last;
+  if (!path || !*path) return;
+  const std::string now = ScreenName();
+  if (now == last) return;
+  last = now;
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "%s\n", now.c_str());
+    std::fclose(f);
+  }
+}
+
 }  // namespace
 
 void FrontEnable(uint32_t features) {
@@ -108,6 +141,7 @@ bool FrontFrame(bool (*gameFrame)()) {
   front.inactive = false;
   const bool holds = hold && Holds();
   Draw(holds);
+  LogScreen();
   if (holds) {
     host::FrontChanged();
     return true;
@@ -126,5 +160,6 @@ void FrontIdle() {
   FrontClear();
   FrontDrawInactive();
   plat::SetFrontInUse(front.used);
+  LogScreen();
   host::FrontChanged();
 }

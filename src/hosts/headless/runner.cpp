@@ -66,6 +66,7 @@ struct Options {
   std::string record;
   bool help = false;
   bool front = false;  // the pictures written show the front layer over the game
+  std::string drawn;   // where the union of the drawn pixels goes
 };
 
 // One frame the sync test may run again: the state before it and what it read.
@@ -167,7 +168,7 @@ void Usage(FILE* to) {
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K] [--mix WAV]\n"
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
-               "  [--replay FILE | --record FILE] [--front]\n"
+               "  [--replay FILE | --record FILE] [--front] [--drawn BMP]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
   std::fprintf(to, kOnlineUsage, kNetDefaultPort);
@@ -213,6 +214,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--state") o->state = value;
     else if (name == "--dump") o->dump = value;
     else if (name == "--mix") o->mix = value;
+    else if (name == "--drawn") o->drawn = value;
     else if (name == "--dump-frames") ok = ParseFrameSet(value, &o->dumpFrames), o->dumpFramesGiven = true;
     else if (name == "--lose-surfaces") ok = ParseFrameSet(value, &o->lose);
     else if (name == "--random") ok = ToLong(value, 0, 2000000000, &n), o->random = true, o->seed = static_cast<uint64_t>(n);
@@ -365,6 +367,7 @@ void AfterPresent(int frame) {
     std::fwrite(line.data(), 1, line.size(), run.state);
   }
   if (!run.opt.mix.empty()) MixFileFrame();
+  if (!run.opt.drawn.empty()) DrawnAreaTake();
   if (!run.opt.dump.empty() && run.opt.dumpFrames.Has(frame)) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
@@ -435,6 +438,9 @@ int RunnerMain(int argc, char** argv) {
   const int status = WinMain(nullptr, nullptr, noArguments, 0);
   if (run.state) std::fclose(run.state);
   MixFileClose();
+  if (!run.opt.drawn.empty() && !DrawnAreaWrite(run.opt.drawn.c_str())) {
+    std::fprintf(stderr, "torvane-headless: cannot write %s\n", run.opt.drawn.c_str());
+  }
   const ReplayOutcome outcome = SessionReplayOutcome();
   if (outcome.finished) {
     std::printf("replay %s: %ld frames, state checksum %08x\n", run.opt.replay.c_str(),

@@ -36,7 +36,7 @@ struct Video {
   std::vector<uint8_t> composed;
   // The part of the picture that fills the screen (game pixels), and the game
   // pixels the screen showed last.
-  Box part = kFieldPart;
+  Box part = kDrawnPart;
   Box shown = kWholePicture;
 };
 extern Video video;

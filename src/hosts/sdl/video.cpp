@@ -24,7 +24,7 @@ constexpr uint32_t kVsyncRefresh = 82;
 // always framed it; otherwise the field fills the screen.
 sdlhost::Box FramingRequested() {
   const char* v = std::getenv("TORVANE_FRAMING");
-  return v && std::strcmp(v, "whole") == 0 ? sdlhost::kWholePicture : sdlhost::kFieldPart;
+  return v && std::strcmp(v, "whole") == 0 ? sdlhost::kWholePicture : sdlhost::kDrawnPart;
 }
 
 bool WindowRequested() {
@@ -117,8 +117,8 @@ void ToggleFullScreen() {
 }
 
 void ToggleFraming() {
-  const bool field = video.part.w == sdlhost::kFieldPart.w && video.part.h == sdlhost::kFieldPart.h;
-  video.part = field ? sdlhost::kWholePicture : sdlhost::kFieldPart;
+  const bool field = video.part.w == sdlhost::kDrawnPart.w && video.part.h == sdlhost::kDrawnPart.h;
+  video.part = field ? sdlhost::kWholePicture : sdlhost::kDrawnPart;
   if (video.window && !video.fullScreen) EnterWindow();
   Redraw();
 }

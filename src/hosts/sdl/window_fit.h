@@ -12,12 +12,15 @@ struct Box {
   int x, y, w, h;
 };
 
-// The part of the picture the game ever draws in, in its own pixels: the
-// 160 x 160 field. Measured over long random runs of both modes and both
-// displays, lost surfaces, banners and shots (scripts/measure-field.sh,
-// docs/field.md); tests/field_part_test.cpp holds it against the runner's
-// pictures. Everything outside it is colour 0 in every picture.
-constexpr Box kFieldPart{80, 40, 160, 160};
+// The part of the picture the game draws in, in its own pixels: the 160 x
+// 160 field at (80, 40), and beside it what reaches out of it: a beaten
+// contestant's and a shot's fragments and the shaking banner (x 41 to 276).
+// Made even about the field's middle. Only a winning shot flies on past it,
+// toward the picture's edge, and leaves the screen there as it leaves the
+// picture. Measured over long random runs of both modes and both displays,
+// with lost surfaces (scripts/measure-field.sh, docs/field.md);
+// tests/drawn_part_test.cpp holds it against the runner's pictures.
+constexpr Box kDrawnPart{40, 40, 240, 160};
 // The whole picture, for those who want the original framing.
 constexpr Box kWholePicture{0, 0, kGameWidth, kGameHeight};
 
