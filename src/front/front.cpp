@@ -154,6 +154,16 @@ bool FrontFrame(bool (*gameFrame)()) {
   return true;
 }
 
+namespace {
+FrameDriver inner;
+bool FrontDrivenFrame() { return FrontFrame(inner.frame); }
+}  // namespace
+
+FrameDriver FrontDriver(const FrameDriver& driver) {
+  inner = driver;
+  return {driver.seed, driver.displaySetting, FrontDrivenFrame, driver.playsUnfocused, driver.exit};
+}
+
 void FrontIdle() {
   if (!(front.features & kFrontHold) || front.inactive || bActive || FrontOnline()) return;
   front.inactive = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw/draw.h"
+#include "shell/shell.h"
 
 // What a program offers. The real game offers everything; the runner draws
 // the labels only when asked (--front), and never pauses or opens pages.
@@ -48,6 +49,8 @@ constexpr int kFrontPageCount = 2;
 constexpr int kFrontFastFrames = 4;     // game frames a turn while F is held
 
 void FrontEnable(uint32_t features);
+// The driver a host's main chose, with the front around its frames.
+FrameDriver FrontDriver(const FrameDriver& inner);
 
 // One turn of the game under the front: read the front's keys, draw the
 // layer, and run `gameFrame` unless the front holds the game (four times in

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "front/front.h"
+#include "hosts/blocking_loop.h"
 #include "hosts/sdl/sdl_input.h"
+#include "session/drivers.h"
 #include "session/online.h"
 #include "session/session.h"
 #include "shell/shell.h"
@@ -99,10 +101,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "torvane: waiting for a guest on port %u\n", session.port);
     }
   }
+  ShellSetFrameDriver(FrontDriver(replay                        ? SessionReplayDriver()
+                                  : session.role != kOnlineOff ? SessionOnlineDriver()
+                                                               : SessionLiveDriver()));
   SdlInputInit();
+  // Pause, the pages and the labels wrap whichever driver plays.
   FrontEnable(kFrontLabels | kFrontHold);
-  char noArguments[] = "";
-  const int status = WinMain(nullptr, nullptr, noArguments, 0);
+  const int status = RunShellBlocking(FrontIdle);
   SdlInputShutdown();
   SDL_Quit();
   const ReplayOutcome outcome = SessionReplayOutcome();
