@@ -3,7 +3,7 @@
 #include "front/front.h"
 
 namespace {
-constexpr int kGold = 12, kOrange = 13, kGrey = 8;
+constexpr int kGold = 12, kDarkRed = 4, kGrey = 8;
 constexpr int kLeft = 80, kTop = 40, kSize = 160;
 constexpr int kX = kLeft + 4;
 constexpr int kFirstLine = kTop + 4;
@@ -47,7 +47,9 @@ void Rules() {
 void Symbols() {
   Title("THE SCREEN", 1);
   FrontText(kX, LineY(1), "7  STACK VALUE", 7);
-  FrontText(kX, LineY(2), "10", kOrange);
+  // A score with the bonus: gold on dark red, as under the portraits.
+  DDFillRect(sheetFront, kX - 1, LineY(2) - 2, 18, 14, kDarkRed);
+  FrontText(kX, LineY(2), "10", kGold);
   FrontText(kX + 24, LineY(2), "WITH THE +3", 7);
   FrontCopyArt(kX, LineY(3) - 3, 16, 16, sheetAccessory, 0, 16);
   FrontText(kX + 24, LineY(3), "ROUNDS WON", 7);

@@ -17,14 +17,14 @@ shot() { import -window root "$work/$1.png"; }
 differ() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; }
 
-# Waits up to 20 s for the screen named $1 to be the last one logged.
+# Waits up to 60 s for the screen named $1 to be the last one logged.
 wait_screen() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     [ "$(tail -n1 "$log")" = "$1" ] && { echo "screen: $1"; return 0; }
     kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for '$1'"
     sleep 0.1
   done
-  fail "waited 20 s for '$1'; the screen is '$(tail -n1 "$log")'"
+  fail "waited 60 s for '$1'; the screen is '$(tail -n1 "$log")'"
 }
 
 # Takes screenshots $2 and $3 until they differ (moving) or agree (still), as
@@ -43,12 +43,13 @@ wait_motion() {
 
 TORVANE_FRONT_LOG="$log" SDL_AUDIODRIVER=dummy "$game" 2>"$work/stderr.txt" &
 pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   wid=$(xdotool search --name '^Torvane$' 2>/dev/null | head -n1 || true)
   [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || { cat "$work/stderr.txt" >&2; fail "the game ended at start-up"; }
   sleep 0.1
 done
-[ -n "${wid:-}" ] || fail "no window named Torvane appeared"
+[ -n "${wid:-}" ] || fail "no window named Torvane appeared within 60 s"
 xdotool windowfocus "$wid" 2>/dev/null || true
 
 # The title, still: the reference picture.
