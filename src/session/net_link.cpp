@@ -232,6 +232,11 @@ NetTraffic NetLinkTrafficOf(const NetLink* link) {
 
 uint32_t NetLinkRealMs() { return enet_time_get(); }
 
+int32_t NetLinkRoundTripMs(const NetLink* link, int peer) {
+  if (peer < 0 || peer >= kNetMaxPeers || !link->peers[peer]) return -1;
+  return static_cast<int32_t>(static_cast<const ENetPeer*>(link->peers[peer])->roundTripTime);
+}
+
 namespace {
 
 bool Refuse(std::string* why, const std::string& text) {

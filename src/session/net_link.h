@@ -66,6 +66,8 @@ void NetLinkClose(NetLink* link);
 NetTraffic NetLinkTrafficOf(const NetLink* link);
 // ENet's monotonic millisecond clock, for timeouts measured in real time.
 uint32_t NetLinkRealMs();
+// ENet's smoothed round-trip time to a peer in milliseconds; -1 without one.
+int32_t NetLinkRoundTripMs(const NetLink* link, int peer);
 // Splits "ADDRESS", "ADDRESS:PORT", "[ADDRESS]" or "[ADDRESS]:PORT"; false,
 // saying why in `why` when given, for a missing address, a port that is not
 // 1..65535, or an IPv6 address (ENet 1.3 speaks IPv4 only).
