@@ -7,7 +7,8 @@
 #include <vector>
 
 // Bumped whenever a message's layout or meaning changes.
-constexpr uint16_t kNetProtocolVersion = 1;
+// 2: the start message's saved state carries the CPU's level and the marks.
+constexpr uint16_t kNetProtocolVersion = 2;
 constexpr uint16_t kNetDefaultPort = 7385;
 
 // Channels: control messages reliably and in order, inputs unreliably.

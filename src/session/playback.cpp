@@ -27,13 +27,21 @@ bool Diverged(size_t frame, const std::string& reason) {
   return false;
 }
 
+// As the recording took it: a replay of the first format checks the state
+// without the options, which it did not have.
+uint32_t PlaybackChecksum() {
+  GameState state;
+  SaveState(&state);
+  return ReplayStateChecksum(playback.replay, state);
+}
+
 bool ChecksumsHold(size_t frame) {
   const std::vector<ReplayChecksum>& sums = playback.replay.checksums;
   while (playback.nextChecksum < sums.size() &&
          sums[playback.nextChecksum].frames <= playback.next) {
     const ReplayChecksum& sum = sums[playback.nextChecksum++];
     if (sum.frames != playback.next) continue;
-    const uint32_t now = StateChecksum();
+    const uint32_t now = PlaybackChecksum();
     if (now != sum.checksum) {
       char reason[128];
       std::snprintf(reason, sizeof reason,
@@ -90,7 +98,7 @@ bool SessionAfterFrame() {
   playback.next += 1;
   if (!ChecksumsHold(frame)) return false;
   if (playback.next == playback.replay.frames.size()) {
-    playback.outcome = ReplayOutcome{true, static_cast<long>(playback.next), StateChecksum()};
+    playback.outcome = ReplayOutcome{true, static_cast<long>(playback.next), PlaybackChecksum()};
     InputStopFeeding();
     plat::PostMessage(hWndMain, plat::kMsgClose, 0, 0);
   }

@@ -1,6 +1,9 @@
 // Replays: a match as a file. A header (mark, format, game version, display
-// setting, the state at the match's first frame), then each frame's inputs,
-// with the state's checksum after every 85th frame and after the last.
+// setting, the CPU's level and the colour marks, the state at the match's
+// first frame), then each frame's inputs, with the state's checksum after
+// every 85th frame and after the last. Format 1, from before the options,
+// has no level or marks and a state without them: it plays as the arcade CPU
+// without marks, checked against its own checksums.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +14,7 @@
 #include "session/state.h"
 
 extern const char kGameVersion[];
-constexpr uint16_t kReplayFormat = 1;
+constexpr uint16_t kReplayFormat = 2;
 constexpr int kReplayChecksumEvery = 85;
 // Larger files are refused before they are read: an hour of play is far less.
 constexpr size_t kReplayMaxBytes = 64u << 20;
@@ -25,6 +28,8 @@ struct Replay {
   uint16_t format = 0;
   std::string gameVersion;
   int32_t screenType = 0;
+  int32_t cpuLevel = 0;
+  uint8_t marks = 0;
   GameState start;
   std::vector<FrameInput> frames;
   std::vector<ReplayChecksum> checksums;
@@ -36,6 +41,9 @@ struct ReplayError {
   long frame = -1;
   std::string reason;
 };
+
+// The state's checksum as a replay of this format stores it.
+uint32_t ReplayStateChecksum(const Replay& replay, const GameState& state);
 
 // Reads a whole file image. Never reads outside `data[0, size)`.
 bool ReplayParse(const uint8_t* data, size_t size, Replay* out, ReplayError* error);

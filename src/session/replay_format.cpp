@@ -76,6 +76,17 @@ struct Reader {
   bool AtEnd() const { return at == size; }
 };
 
+// The format that first carried the CPU's level and the colour marks.
+constexpr uint16_t kFormatWithOptions = 2;
+
+// The level and the marks sit at the saved state's end, in this order.
+bool OptionsMatchState(const Replay& replay) {
+  const size_t at = StateLegacySize();
+  int32_t level = 0;
+  std::memcpy(&level, replay.start.data() + at, sizeof level);
+  return level == replay.cpuLevel && replay.start[at + sizeof level] == replay.marks;
+}
+
 bool Fail(ReplayError* error, long frame, const std::string& reason) {
   error->frame = frame;
   error->reason = reason;
@@ -106,18 +117,32 @@ bool ParseHeader(Reader& in, Replay* out, ReplayError* error) {
     return Fail(error, -1, "corrupt: the game version is too long");
   out->gameVersion.assign(version, versionLength);
   out->screenType = static_cast<int32_t>(screenType);
-  if (stateSize != StateSize()) {
+  uint8_t level = 0;
+  if (out->format >= kFormatWithOptions) {
+    if (!in.U8(&level) || !in.U8(&out->marks) || !in.U32(&stateSize))
+      return Fail(error, -1, "truncated: the file ends in its header");
+  } else if (!in.U32(&stateSize)) {
+    return Fail(error, -1, "truncated: the file ends in its header");
+  }
+  out->cpuLevel = level;
+  // The first format's state ends where the options begin; they stay at
+  // their defaults, the arcade CPU without marks.
+  const size_t expected = out->format >= kFormatWithOptions ? StateSize() : StateLegacySize();
+  if (stateSize != expected) {
     return Fail(error, -1,
                 "made by another version of the game, or corrupt: its saved state has " +
                     std::to_string(stateSize) + " bytes where this game's has " +
-                    std::to_string(StateSize()));
+                    std::to_string(expected));
   }
-  out->start.assign(stateSize, 0);
+  out->start.assign(StateSize(), 0);
   if (!in.Bytes(out->start.data(), stateSize) || !in.U32(&stateChecksum)) {
     return Fail(error, -1, "truncated: the file ends in the saved state");
   }
-  if (StateChecksumOf(out->start) != stateChecksum) {
+  if (ReplayStateChecksum(*out, out->start) != stateChecksum) {
     return Fail(error, -1, "corrupt: the saved state does not match its checksum");
+  }
+  if (out->format >= kFormatWithOptions && !OptionsMatchState(*out)) {
+    return Fail(error, -1, "corrupt: the CPU level or the marks differ from the saved state's");
   }
   const std::string wrong = StateCheck(out->start);
   if (!wrong.empty())
@@ -165,6 +190,11 @@ bool ParseFrame(Reader& in, Replay* out, int32_t* clock, ReplayError* error) {
 }
 
 }  // namespace
+
+uint32_t ReplayStateChecksum(const Replay& replay, const GameState& state) {
+  if (replay.format < kFormatWithOptions) return StateChecksumOfFirst(state, StateLegacySize());
+  return StateChecksumOf(state);
+}
 
 bool ReplayParse(const uint8_t* data, size_t size, Replay* out, ReplayError* error) {
   *out = Replay{};
@@ -244,6 +274,12 @@ void ReplayEncodeHeader(std::vector<uint8_t>* out, int32_t screenType, const Gam
   PutU8(out, static_cast<uint8_t>(length));
   out->insert(out->end(), kGameVersion, kGameVersion + length);
   PutU32(out, static_cast<uint32_t>(screenType));
+  // The level and the marks as the saved state holds them.
+  const size_t options = StateLegacySize();
+  int32_t level = 0;
+  std::memcpy(&level, start.data() + options, sizeof level);
+  PutU8(out, static_cast<uint8_t>(level));
+  PutU8(out, start[options + sizeof level]);
   PutU32(out, static_cast<uint32_t>(start.size()));
   out->insert(out->end(), start.begin(), start.end());
   PutU32(out, StateChecksumOf(start));

@@ -114,6 +114,10 @@ const StateRecord stateRecords[] = {
     STATE_GLOBAL(fadeInAngle),
     {"soundTurns", nullptr, kTurnsSize, SaveTurns, LoadTurns},
     {"random", nullptr, kRandomStateSize, SaveRandom, LoadRandom},
+    // The options that change the game's course or its picture. Kept last, so
+    // that a state saved before they existed is this list's beginning.
+    STATE_GLOBAL(cpuLevel),
+    STATE_GLOBAL(colourMarks),
 };
 
 #undef STATE_GLOBAL
@@ -229,13 +233,22 @@ bool LoadState(const GameState& state) {
   return true;
 }
 
-uint32_t StateChecksumOf(const GameState& state) {
+uint32_t StateChecksumOfFirst(const GameState& state, size_t bytes) {
   uint32_t hash = 2166136261u;
-  for (uint8_t byte : state) {
-    hash ^= byte;
+  const size_t n = bytes < state.size() ? bytes : state.size();
+  for (size_t i = 0; i < n; ++i) {
+    hash ^= state[i];
     hash *= 16777619u;
   }
   return hash;
+}
+
+uint32_t StateChecksumOf(const GameState& state) { return StateChecksumOfFirst(state, state.size()); }
+
+size_t StateLegacySize() {
+  size_t at = 0, size = 0;
+  FindRecord("cpuLevel", &at, &size);
+  return at;
 }
 
 uint32_t StateChecksum() {
@@ -278,6 +291,8 @@ std::string StateCheck(const GameState& state) {
       return "soundTurns";
   }
   if (!RandomValid(state)) return "random";
+  if (!InRange(Read<int32_t>(state, "cpuLevel"), 0, kCpuLevels - 1)) return "cpuLevel";
+  if (Read<uint8_t>(state, "colourMarks") > 1) return "colourMarks";
   return "";
 }
 

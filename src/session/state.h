@@ -28,6 +28,11 @@ std::vector<std::string> StateDifferences(const GameState& a, const GameState& b
 std::string StateCheck(const GameState& state);
 // Whether a saved state is that of a match about to run its load frame.
 bool StateAtMatchLoad(const GameState& state);
+// Bytes of the records a state held before the options joined the list (its
+// first part): what replays of the first format saved and checked.
+size_t StateLegacySize();
+// FNV-1a over the first `bytes` of a saved state (all of it when larger).
+uint32_t StateChecksumOfFirst(const GameState& state, size_t bytes);
 // Names of the records, in the order of the saved state.
 std::vector<std::string> StateRecordNames();
 

@@ -10,6 +10,7 @@
 #include "session/online.h"
 #include "session/random.h"
 #include "session/session.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -67,6 +68,8 @@ bool GameInit(plat::Window* hWnd) {
     plat::SetLastFileError("");  // the setting file is optional
   }
   setting.nScreenType = SessionDisplaySetting(setting.nScreenType);
+  OptionsLoad();
+  OptionsApply();
   if (setting.nScreenType != 0) displayModes[0].width = 319;
   if (!DDSetScreen(hWnd, displayModes, 0, 1)) return false;
   if (!LoadFontAndPalette()) return false;

@@ -19,9 +19,11 @@
 #include "hosts/headless/sound_log.h"
 #include "hosts/headless/state_line.h"
 #include "platform/window.h"
+#include "game/game.h"
 #include "session/inputs.h"
 #include "session/session.h"
 #include "session/state.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 namespace headless {
@@ -63,6 +65,11 @@ struct Options {
   OnlineOptions online;
   std::string replay;
   std::string record;
+  // The runner reads an options file only when given one, so that a file
+  // left in the game folder never changes a test's run.
+  std::string options;
+  int32_t cpuLevel = -1;
+  bool marks = false;
   bool help = false;
 };
 
@@ -165,7 +172,8 @@ void Usage(FILE* to) {
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K] [--mix WAV]\n"
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
-               "  [--replay FILE | --record FILE]\n"
+               "  [--replay FILE | --record FILE] [--cpu arcade|normal|easy] [--marks]\n"
+               "  [--options FILE]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
   std::fprintf(to, kOnlineUsage, kNetDefaultPort);
@@ -191,6 +199,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       return false;
     }
     if (online > 0) continue;
+    if (name == "--marks") {
+      o->marks = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "torvane-headless: %s needs a value\n", name.c_str());
       return false;
@@ -213,6 +225,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--fail") ok = ParseFault(value);
     else if (name == "--replay") o->replay = value;
     else if (name == "--record") o->record = value;
+    else if (name == "--options") o->options = value;
+    else if (name == "--cpu") ok = (o->cpuLevel = CpuLevelByName(value)) >= 0;
     else if (name == "--sync-test") ok = ToLong(value, 1, 1000, &n), o->syncTest = static_cast<int>(n);
     else if (name == "--deactivate") {
       const char* colon = std::strchr(value, ':');
@@ -413,6 +427,8 @@ int RunnerMain(int argc, char** argv) {
   SetJoystickCount(run.opt.joysticks);
   RandomInputSeed(&run.random, run.opt.seed);
   SetHooks(Hooks{BeforeFrame, AfterPresent});
+  optionsPath = run.opt.options;
+  optionsForced = OptionsForced{run.opt.cpuLevel, run.opt.marks};
   if (run.opt.online.role != kOnlineOff) {
     std::string error;
     if (!RunnerOnlineStart(run.opt.online, run.state, run.opt.frames, &run.lines, &error)) {
