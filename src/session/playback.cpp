@@ -14,7 +14,9 @@ struct Playback {
   std::string path;
   Replay replay;
   bool started = false;
-  size_t next = 0;  // the frame to feed next
+  ReplayCursor cursor;
+  FrameInput input{};  // the frame being fed (the last one again after the end)
+  size_t next = 0;     // the frame to feed next
   size_t nextChecksum = 0;
   ReplayOutcome outcome{false, 0, 0};
 };
@@ -27,21 +29,13 @@ bool Diverged(size_t frame, const std::string& reason) {
   return false;
 }
 
-// As the recording took it: a replay of the first format checks the state
-// without the options, which it did not have.
-uint32_t PlaybackChecksum() {
-  GameState state;
-  SaveState(&state);
-  return ReplayStateChecksum(playback.replay, state);
-}
-
 bool ChecksumsHold(size_t frame) {
   const std::vector<ReplayChecksum>& sums = playback.replay.checksums;
   while (playback.nextChecksum < sums.size() &&
          sums[playback.nextChecksum].frames <= playback.next) {
     const ReplayChecksum& sum = sums[playback.nextChecksum++];
     if (sum.frames != playback.next) continue;
-    const uint32_t now = PlaybackChecksum();
+    const uint32_t now = StateChecksum();
     if (now != sum.checksum) {
       char reason[128];
       std::snprintf(reason, sizeof reason,
@@ -59,6 +53,7 @@ bool SessionPlayReplay(const std::string& path, std::string* error) {
   playback = Playback{};
   if (!ReplayReadFile(path, &playback.replay, error)) return false;
   playback.path = path;
+  playback.cursor = ReplayFirstFrame(playback.replay);
   playback.playing = true;
   return true;
 }
@@ -79,8 +74,10 @@ void SessionBeforeFrame() {
     LoadState(playback.replay.start);
     playback.started = true;
   }
-  const std::vector<FrameInput>& frames = playback.replay.frames;
-  InputFeed(frames[playback.next < frames.size() ? playback.next : frames.size() - 1]);
+  // Decoded as it plays; after the last frame the last one is fed again.
+  if (playback.next < playback.replay.frameCount && playback.cursor.frame == playback.next)
+    ReplayNextFrame(playback.replay, &playback.cursor, &playback.input);
+  InputFeed(playback.input);
 }
 
 bool SessionAfterFrame() {
@@ -89,7 +86,7 @@ bool SessionAfterFrame() {
     return true;
   }
   const size_t frame = playback.next;
-  if (frame >= playback.replay.frames.size()) return true;
+  if (frame >= playback.replay.frameCount) return true;
   if (!InputFedExactly()) {
     return Diverged(
         frame,
@@ -97,8 +94,8 @@ bool SessionAfterFrame() {
   }
   playback.next += 1;
   if (!ChecksumsHold(frame)) return false;
-  if (playback.next == playback.replay.frames.size()) {
-    playback.outcome = ReplayOutcome{true, static_cast<long>(playback.next), PlaybackChecksum()};
+  if (playback.next == playback.replay.frameCount) {
+    playback.outcome = ReplayOutcome{true, static_cast<long>(playback.next), StateChecksum()};
     InputStopFeeding();
     plat::PostMessage(hWndMain, plat::kMsgClose, 0, 0);
   }

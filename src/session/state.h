@@ -15,7 +15,8 @@ void SaveState(GameState* out);
 // sheets are loaded exactly while its phase says so. False, with nothing
 // changed, for a state of the wrong size or one the game could never be in.
 bool LoadState(const GameState& state);
-// FNV-1a over the saved state.
+// FNV-1a over the saved state; the options at its end count only when one
+// of them is not at its default.
 uint32_t StateChecksum();
 uint32_t StateChecksumOf(const GameState& state);
 // The name of the first record in which two saved states differ, or "" when

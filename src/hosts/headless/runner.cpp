@@ -211,7 +211,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     }
     const char* value = argv[++i];
     long n = 0;
-    bool ok = true;
+    // An empty file name is a mistake, never "none": --replay "" would play live.
+    bool ok = *value != '\0';
     if (name == "--frames") ok = ToLong(value, 0, 2000000000, &o->frames);
     else if (name == "--script") o->script = value;
     else if (name == "--start-ms") ok = ToLong(value, 0, 4294967295L, &n), o->startMs = static_cast<uint32_t>(n);
@@ -242,7 +243,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       return false;
     }
     if (!ok) {
-      std::fprintf(stderr, "torvane-headless: bad value for %s: %s\n", name.c_str(), value);
+      std::fprintf(stderr, "torvane-headless: bad value for %s: %s\n", name.c_str(),
+                   *value ? value : "(empty)");
       return false;
     }
   }
@@ -390,6 +392,7 @@ void AfterPresent(int frame) {
 
 int RunnerMain(int argc, char** argv) {
   run = Run{};
+  TraceSetProgramName("torvane-headless");
   if (!ParseOptions(argc, argv, &run.opt)) {
     Usage(stderr);
     return 2;
