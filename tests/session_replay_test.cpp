@@ -68,6 +68,11 @@ TEST(Replay, PlaysBackTheMatchToTheSameStateLinesAndPictures) {
   } cases[] = {
       // A whole one-player match, and a two-player one cut short by the frame limit.
       {"one player", "", {"--random", "7", "--frames", "6100"}},
+      // Each CPU level with the colour marks on: the header's options and the
+      // state's records bring both back.
+      {"easy CPU, marks", "", {"--random", "1", "--frames", "6000", "--cpu", "easy", "--marks"}},
+      {"normal CPU, marks", "", {"--random", "1", "--frames", "6000", "--cpu", "normal", "--marks"}},
+      {"arcade CPU, marks", "", {"--random", "1", "--frames", "6000", "--cpu", "arcade", "--marks"}},
       {"two players",
        "0\n45 DOWN\n47\n50 Z\n52\n200 Z J0B1\n203\n260 X J0X=0\n290\n",
        {"--joysticks", "1", "--frames", "3000"}},
