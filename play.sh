@@ -3,7 +3,8 @@
 # Full screen by default; TORVANE_WINDOW=1 ./play.sh opens a window instead.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
+# Only what playing needs: no test tool is installed, no test is built.
+"$here/scripts/install-deps.sh" --play
+"$here/scripts/build.sh" --play
 cd "$here/build/game"
 exec ./torvane "$@"

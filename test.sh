@@ -5,7 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 scripts/build.sh
 (cd build && ctest --output-on-failure -j2)
 scripts/sanitize.sh

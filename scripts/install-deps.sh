@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Installs, through apt-get, whatever the build, the game and the tests need
-# and this machine lacks. Uses sudo when not run as root.
+# Installs, through apt-get, what this machine lacks:
+#   --play  what building and playing the game need (./play.sh)
+#   --test  that and the test tools (./test.sh); the default
+# Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(
+play=(
   cmake g++ make pkg-config
-  libsdl2-dev libgtest-dev libbenchmark-dev libenet-dev
+  libsdl2-dev libenet-dev
+)
+tests=(
+  libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils sox python3
   clang libclang-rt-14-dev
 )
+
+case "${1:---test}" in
+  --play) packages=("${play[@]}") ;;
+  --test) packages=("${play[@]}" "${tests[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [--play | --test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/game_folder.h"
 #include "support/runner.h"
 #include "support/temp_dir.h"
 
@@ -12,19 +13,6 @@ namespace {
 
 using runner::RunHeadless;
 using runner::RunResult;
-
-// A game folder of its own: the build's pictures and sounds linked in, and
-// whatever else a test puts there.
-std::string OwnGameFolder(const TempDir& dir, bool withFont = true) {
-  const std::string game = dir.File("game");
-  std::filesystem::create_directories(game + "/bmp");
-  std::filesystem::create_directory_symlink(std::string(TORVANE_GAME_DIR) + "/wave", game + "/wave");
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TORVANE_GAME_DIR) + "/bmp")) {
-    if (!withFont && entry.path().filename() == "文字.bmp") continue;
-    std::filesystem::create_symlink(entry.path(), game + "/bmp/" + entry.path().filename().string());
-  }
-  return game;
-}
 
 TEST(Runner, FramesEndTheRunLikeEscape) {
   const RunResult r = RunHeadless("", {"--frames", "5"});

@@ -5,11 +5,15 @@
 #include "platform/window.h"
 #include "shell/shell.h"
 
-inline int RunShellBlocking() {
+// `onIdle`, when given, runs before each wait (the front says the game is
+// paused while the window has no focus).
+inline int RunShellBlocking(void (*onIdle)() = nullptr) {
   if (!ShellStart(nullptr)) return kFailureExitStatus;
   int status = 0;
   for (ShellTurn turn; (turn = ShellRunTurn(&status)) != kTurnEnd;) {
-    if (turn == kTurnIdle) plat::WaitMessage();
+    if (turn != kTurnIdle) continue;
+    if (onIdle) onIdle();
+    plat::WaitMessage();
   }
   return status;
 }

@@ -37,6 +37,10 @@ Surface::Surface(Display* owner, int w, int h, bool systemMemory, bool primary)
 
 Surface::~Surface() = default;
 
+Surface* Surface::CreateLoose(int width, int height) {
+  return new Surface(nullptr, width, height, true, false);
+}
+
 bool Surface::Contains(const Rect& r) const {
   return !Empty(r) && r.left >= 0 && r.top >= 0 && r.right <= width_ && r.bottom <= height_;
 }
@@ -266,7 +270,7 @@ int Surface::Release() {
   if (--refs_ > 0) return refs_;
   if (front_) return 0;  // a back buffer goes with its primary
   if (back_) delete back_;
-  owner_->Forget(this);
+  if (owner_) owner_->Forget(this);
   delete this;
   return 0;
 }

@@ -23,6 +23,10 @@ extern PresentCounts presentCounts;
 
 class Surface {
  public:
+  // A surface of no display: the front layer's. It is never lost, never
+  // counted by a display, and not among the surfaces fault injection reaches.
+  static Surface* CreateLoose(int width, int height);
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Pitch() const { return pitch_; }

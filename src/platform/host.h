@@ -35,6 +35,13 @@ uint32_t RefreshRate();
 void Present(const uint8_t* pixels, int width, int height, int pitch,
              const plat::PaletteEntry* palette);
 
+// The front layer (platform/front_layer.h) changed while the game's picture
+// did not (a pause, a page over a held game): show it over the last picture.
+void FrontChanged();
+// The part of the game's 320 x 240 picture the screen shows, in its pixels:
+// where the front may draw and be seen.
+plat::Rect ShownArea();
+
 // Input.
 bool KeyHeld(int virtualKey);
 bool JoyPoll(int id, plat::JoyInfo* out);

@@ -186,6 +186,11 @@ void NetLinkClose(NetLink* link) {
 
 uint32_t NetLinkRealMs() { return enet_time_get(); }
 
+int32_t NetLinkRoundTripMs(const NetLink* link, int peer) {
+  if (peer < 0 || peer >= kNetMaxPeers || !link->peers[peer]) return -1;
+  return static_cast<int32_t>(static_cast<const ENetPeer*>(link->peers[peer])->roundTripTime);
+}
+
 bool NetSplitAddress(const std::string& text, std::string* address, uint16_t* port) {
   const size_t colon = text.rfind(':');
   *port = kNetDefaultPort;

@@ -51,5 +51,7 @@ void NetLinkFlush(NetLink* link);
 void NetLinkClose(NetLink* link);
 // ENet's monotonic millisecond clock, for timeouts measured in real time.
 uint32_t NetLinkRealMs();
+// ENet's smoothed round-trip time to a peer in milliseconds; -1 without one.
+int32_t NetLinkRoundTripMs(const NetLink* link, int peer);
 // Splits "ADDRESS[:PORT]"; false when the port is not 1..65535.
 bool NetSplitAddress(const std::string& text, std::string* address, uint16_t* port);

@@ -59,6 +59,8 @@ bool SessionPlayReplay(const std::string& path, std::string* error) {
 }
 
 bool SessionPlaying() { return playback.playing; }
+long SessionReplayFrame() { return static_cast<long>(playback.next); }
+long SessionReplayLength() { return static_cast<long>(playback.replay.frames.size()); }
 ReplayOutcome SessionReplayOutcome() { return playback.outcome; }
 
 int32_t SessionDisplaySetting(int32_t fromFile) {

@@ -23,6 +23,9 @@ void SessionRecordStop();
 // the file, the frame and the reason, when the file is refused.
 bool SessionPlayReplay(const std::string& path, std::string* error);
 bool SessionPlaying();
+// The replay's frames played so far, and how many it holds.
+long SessionReplayFrame();
+long SessionReplayLength();
 // After playback: the frames played and the state's checksum after the last.
 struct ReplayOutcome {
   bool finished;

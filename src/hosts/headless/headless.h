@@ -37,8 +37,17 @@ int PictureHeight();
 const std::vector<uint8_t>& Picture();  // width x height bytes, top row first
 const plat::PaletteEntry* PicturePalette();
 
-// Writes the last picture as an 8-bit indexed BMP.
-bool WritePictureBmp(const char* path);
+// Writes the last picture as an 8-bit indexed BMP; with `withFront`, the
+// front layer over it, as the real game shows it.
+bool WritePictureBmp(const char* path, bool withFront = false);
+// Writes w x h packed 8-bit pixels with a 256-entry palette as a BMP.
+bool WriteIndexedBmp(const char* path, int w, int h, const uint8_t* pixels,
+                     const plat::PaletteEntry* palette);
+
+// Where the game draws: the union of the non-zero pixels of every picture
+// presented, in the game's 320 x 240 pixels (--drawn).
+void DrawnAreaTake();
+bool DrawnAreaWrite(const char* path);
 
 struct Hooks {
   // Before the frame with this index runs (once per index): apply its input.

@@ -151,6 +151,11 @@ void Present(const uint8_t* pixels, int width, int height, int pitch,
   if (state.hooks.afterPresent) state.hooks.afterPresent(frame);
 }
 
+// The runner shows the front layer only in the pictures it writes, and only
+// when asked; nothing is shown between frames.
+void FrontChanged() {}
+plat::Rect ShownArea() { return plat::Rect{0, 0, 320, 240}; }
+
 bool KeyHeld(int virtualKey) { return headless::KeyIsHeld(virtualKey); }
 
 bool JoyPoll(int id, plat::JoyInfo* out) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hosts/headless/headless.h"
+#include "platform/front_layer.h"
 
 namespace headless {
 namespace {
@@ -16,8 +17,8 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 }  // namespace
 
-bool WritePictureBmp(const char* path) {
-  const int w = PictureWidth(), h = PictureHeight();
+bool WriteIndexedBmp(const char* path, int w, int h, const uint8_t* pixels,
+                     const plat::PaletteEntry* pal) {
   if (w <= 0 || h <= 0) return false;
   const uint32_t stride = (static_cast<uint32_t>(w) + 3) & ~3u;
   const uint32_t offset = 14 + 40 + 256 * 4;
@@ -39,16 +40,14 @@ bool WritePictureBmp(const char* path) {
   Put32(b, 2835);
   Put32(b, 256);
   Put32(b, 0);
-  const plat::PaletteEntry* pal = PicturePalette();
   for (int i = 0; i < 256; ++i) {
     b.push_back(pal[i].peBlue);
     b.push_back(pal[i].peGreen);
     b.push_back(pal[i].peRed);
     b.push_back(0);
   }
-  const std::vector<uint8_t>& pic = Picture();
   for (int y = h - 1; y >= 0; --y) {
-    const uint8_t* row = &pic[static_cast<size_t>(y) * w];
+    const uint8_t* row = pixels + static_cast<size_t>(y) * w;
     b.insert(b.end(), row, row + w);
     b.insert(b.end(), stride - w, 0);
   }
@@ -56,6 +55,18 @@ bool WritePictureBmp(const char* path) {
   if (!fp) return false;
   const bool ok = std::fwrite(b.data(), 1, b.size(), fp) == b.size();
   return std::fclose(fp) == 0 && ok;
+}
+
+bool WritePictureBmp(const char* path, bool withFront) {
+  const int w = PictureWidth(), h = PictureHeight();
+  if (w <= 0 || h <= 0) return false;
+  const std::vector<uint8_t>* picture = &Picture();
+  const plat::PaletteEntry* pal = PicturePalette();
+  if (!withFront) return WriteIndexedBmp(path, w, h, picture->data(), pal);
+  std::vector<uint8_t> composed(picture->size());
+  plat::PaletteEntry composedPalette[256];
+  plat::ComposeFront(picture->data(), w, h, w, pal, composed.data(), composedPalette);
+  return WriteIndexedBmp(path, w, h, composed.data(), composedPalette);
 }
 
 }  // namespace headless

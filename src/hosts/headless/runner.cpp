@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "front/front.h"
 #include "platform/display.h"
 #include "platform/faults.h"
 #include "hosts/blocking_loop.h"
@@ -73,6 +74,8 @@ struct Options {
   int32_t cpuLevel = -1;
   bool marks = false;
   bool help = false;
+  bool front = false;  // the pictures written show the front layer over the game
+  std::string drawn;   // where the union of the drawn pixels goes
 };
 
 // One frame the sync test may run again: the state before it and what it read.
@@ -174,8 +177,8 @@ void Usage(FILE* to) {
                "  [--start-ms S] [--refresh HZ] [--modes WxH,...] [--joysticks N]\n"
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K] [--mix WAV]\n"
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
-               "  [--replay FILE | --record FILE] [--cpu arcade|normal|easy] [--marks]\n"
-               "  [--options FILE]\n"
+               "  [--replay FILE | --record FILE] [--front] [--drawn BMP]\n"
+               "  [--cpu arcade|normal|easy] [--marks] [--options FILE]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
   std::fprintf(to, kOnlineUsage, kNetDefaultPort);
@@ -201,6 +204,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       return false;
     }
     if (online > 0) continue;
+    if (name == "--front") {
+      o->front = true;
+      continue;
+    }
     if (name == "--marks") {
       o->marks = true;
       continue;
@@ -222,6 +229,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--state") o->state = value;
     else if (name == "--dump") o->dump = value;
     else if (name == "--mix") o->mix = value;
+    else if (name == "--drawn") o->drawn = value;
     else if (name == "--dump-frames") ok = ParseFrameSet(value, &o->dumpFrames), o->dumpFramesGiven = true;
     else if (name == "--lose-surfaces") ok = ParseFrameSet(value, &o->lose);
     else if (name == "--random") ok = ToLong(value, 0, 2000000000, &n), o->random = true, o->seed = static_cast<uint64_t>(n);
@@ -377,10 +385,11 @@ void AfterPresent(int frame) {
     std::fwrite(line.data(), 1, line.size(), run.state);
   }
   if (!run.opt.mix.empty()) MixFileFrame();
+  if (!run.opt.drawn.empty()) DrawnAreaTake();
   if (!run.opt.dump.empty() && run.opt.dumpFrames.Has(frame)) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06d.bmp", run.opt.dump.c_str(), frame);
-    if (!WritePictureBmp(path)) std::fprintf(stderr, "torvane-headless: cannot write %s\n", path);
+    if (!WritePictureBmp(path, run.opt.front)) std::fprintf(stderr, "torvane-headless: cannot write %s\n", path);
   }
   if (run.opt.frames >= 0 && index + 1 == run.opt.frames) {
     plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
@@ -432,6 +441,8 @@ int RunnerMain(int argc, char** argv) {
   SetJoystickCount(run.opt.joysticks);
   RandomInputSeed(&run.random, run.opt.seed);
   SetHooks(Hooks{BeforeFrame, AfterPresent});
+  // The labels only: pausing and the pages wait for a player, who is not here.
+  FrontEnable(run.opt.front ? uint32_t{kFrontLabels} : 0u);
   optionsPath = run.opt.options;
   optionsForced = OptionsForced{run.opt.cpuLevel, run.opt.marks};
   if (run.opt.online.role != kOnlineOff) {
@@ -444,12 +455,16 @@ int RunnerMain(int argc, char** argv) {
   }
   // --frames 0: nothing is presented; end before the first frame.
   if (run.opt.frames == 0) plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
-  ShellSetFrameDriver(!run.opt.replay.empty()              ? SessionReplayDriver()
-                      : run.opt.online.role != kOnlineOff ? SessionOnlineDriver()
-                                                          : SessionLiveDriver());
+  const FrameDriver driver = !run.opt.replay.empty()              ? SessionReplayDriver()
+                             : run.opt.online.role != kOnlineOff ? SessionOnlineDriver()
+                                                                 : SessionLiveDriver();
+  ShellSetFrameDriver(run.opt.front ? FrontDriver(driver) : driver);
   const int status = RunShellBlocking();
   if (run.state) std::fclose(run.state);
   MixFileClose();
+  if (!run.opt.drawn.empty() && !DrawnAreaWrite(run.opt.drawn.c_str())) {
+    std::fprintf(stderr, "torvane-headless: cannot write %s\n", run.opt.drawn.c_str());
+  }
   const ReplayOutcome outcome = SessionReplayOutcome();
   if (outcome.finished) {
     std::printf("replay %s: %ld frames, state checksum %08x\n", run.opt.replay.c_str(),

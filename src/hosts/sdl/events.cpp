@@ -57,6 +57,10 @@ void OnKeyDown(const SDL_KeyboardEvent& e) {
     sdlhost::ToggleFullScreen();
     return;
   }
+  if (e.keysym.scancode == SDL_SCANCODE_F3) {
+    sdlhost::ToggleFraming();
+    return;
+  }
   if (const int vk = VirtualKeyOf(e.keysym.scancode)) {
     plat::PostMessage(nullptr, plat::kMsgKeyDown, static_cast<uintptr_t>(vk), 0);
   }

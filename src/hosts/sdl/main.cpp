@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "front/front.h"
 #include "hosts/blocking_loop.h"
 #include "hosts/sdl/sdl_input.h"
 #include "session/drivers.h"
@@ -100,11 +101,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "torvane: waiting for a guest on port %u\n", session.port);
     }
   }
-  ShellSetFrameDriver(replay                        ? SessionReplayDriver()
-                      : session.role != kOnlineOff ? SessionOnlineDriver()
-                                                   : SessionLiveDriver());
+  ShellSetFrameDriver(FrontDriver(replay                        ? SessionReplayDriver()
+                                  : session.role != kOnlineOff ? SessionOnlineDriver()
+                                                               : SessionLiveDriver()));
   SdlInputInit();
-  const int status = RunShellBlocking();
+  // Pause, the pages and the labels wrap whichever driver plays.
+  FrontEnable(kFrontLabels | kFrontHold);
+  const int status = RunShellBlocking(FrontIdle);
   SdlInputShutdown();
   SDL_Quit();
   const ReplayOutcome outcome = SessionReplayOutcome();

@@ -53,7 +53,8 @@ void ConvertRows(const uint8_t* picture, int pitch, int width, int first, int la
 
 RowSpan ScaleRows(const uint8_t* picture, int width, int height, int first, int last,
                   const uint32_t colours[256], uint8_t* box, int boxPitch, int boxW, int boxH,
-                  std::vector<int>* columns) {
+                  std::vector<int>* columns, int pitch) {
+  if (pitch <= 0) pitch = width;
   if (static_cast<int>(columns->size()) != boxW + 1 || columns->back() != width) {
     columns->resize(boxW + 1);
     for (int x = 0; x < boxW; ++x) (*columns)[x] = static_cast<int>(int64_t{x} * width / boxW);
@@ -71,7 +72,7 @@ RowSpan ScaleRows(const uint8_t* picture, int width, int height, int first, int 
       std::memcpy(row, row - boxPitch, static_cast<size_t>(boxW) * 4);
       continue;
     }
-    const uint8_t* s = picture + static_cast<size_t>(sy) * width;
+    const uint8_t* s = picture + static_cast<size_t>(sy) * pitch;
     ConvertMappedRow(s, sourceX, reinterpret_cast<uint32_t*>(row), boxW, colours);
     lastSource = sy;
   }

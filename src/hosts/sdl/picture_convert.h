@@ -26,9 +26,10 @@ struct RowSpan {
 // pixels in one pass, each box pixel taking the nearest picture pixel below:
 // a picture row is converted once, into its first box row, and the box rows
 // that repeat it are copies. `columns` is a cache of the column map, rebuilt
-// when the sizes change. Returns the box rows written.
+// when the sizes change. `pitch` is the picture's (0: its width), so a part
+// of a larger picture can be given. Returns the box rows written.
 RowSpan ScaleRows(const uint8_t* picture, int width, int height, int first, int last,
                   const uint32_t colours[256], uint8_t* box, int boxPitch, int boxW, int boxH,
-                  std::vector<int>* columns);
+                  std::vector<int>* columns, int pitch = 0);
 
 }  // namespace sdlhost

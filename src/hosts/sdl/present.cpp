@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/front_layer.h"
 #include "platform/host.h"
 #include "hosts/sdl/picture_convert.h"
 #include "hosts/sdl/sdl_host.h"
@@ -68,14 +69,26 @@ void UploadRows(const Rows& rows) {
   SDL_UnlockTexture(video.texture);
 }
 
+// The framing of an output of width x height, remembered for the front.
+sdlhost::Framing FrameOutput(int width, int height) {
+  const sdlhost::Framing f = sdlhost::FramePart(width, height, video.part);
+  video.shown = f.source;
+  return f;
+}
+
+// Game pixels to the picture's own (the 640 x 480 picture has two to one).
+int PictureScale() { return std::max(1, video.width / sdlhost::kGameWidth); }
+
 void RenderTexture() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(video.renderer, &outW, &outH);
-  const sdlhost::Box fit = sdlhost::FitPicture(outW, outH);
-  const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
+  const sdlhost::Framing f = FrameOutput(outW, outH);
+  const int ps = PictureScale();
+  const SDL_Rect src{f.source.x * ps, f.source.y * ps, f.source.w * ps, f.source.h * ps};
+  const SDL_Rect dst{f.screen.x, f.screen.y, f.screen.w, f.screen.h};
   SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
   SDL_RenderClear(video.renderer);
-  SDL_RenderCopy(video.renderer, video.texture, nullptr, &dst);
+  SDL_RenderCopy(video.renderer, video.texture, &src, &dst);
   SDL_RenderPresent(video.renderer);
 }
 
@@ -93,33 +106,42 @@ void SurfaceColours(const SDL_PixelFormat* format, uint32_t out[256]) {
   }
 }
 
-Rows ScaleRowsInto(SDL_Surface* s, const sdlhost::Box& fit, const Rows& rows) {
+// Picture rows [first, last) into the part of the surface that shows them.
+Rows ScaleRowsInto(SDL_Surface* s, const sdlhost::Framing& f, const Rows& rows) {
   static std::vector<int> columns;
   uint32_t lut[256];
   SurfaceColours(s->format, lut);
-  auto* box = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(fit.y) * s->pitch + fit.x * 4;
+  const int ps = PictureScale();
+  const int top = f.source.y * ps, height = f.source.h * ps;
+  const int first = std::max(rows.first - top, 0), last = std::min(rows.last - top, height);
+  if (first >= last || f.screen.w <= 0) return Rows{0, 0};
+  auto* box = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(f.screen.y) * s->pitch +
+              f.screen.x * 4;
+  const uint8_t* part = video.picture.data() + static_cast<size_t>(top) * video.width + f.source.x * ps;
   const sdlhost::RowSpan screen =
-      sdlhost::ScaleRows(video.picture.data(), video.width, video.height, rows.first, rows.last,
-                         lut, box, s->pitch, fit.w, fit.h, &columns);
+      sdlhost::ScaleRows(part, f.source.w * ps, height, first, last, lut, box, s->pitch,
+                         f.screen.w, f.screen.h, &columns, video.width);
   return Rows{screen.first, screen.last};
 }
 
 // Surfaces other than 32 bits a pixel are rare; SDL converts and scales them.
-void ScaleThroughSdl(SDL_Surface* s, const sdlhost::Box& fit) {
+void ScaleThroughSdl(SDL_Surface* s, const sdlhost::Framing& f) {
   SDL_Surface* argb =
       SDL_CreateRGBSurfaceWithFormat(0, video.width, video.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!argb) return;
   sdlhost::ConvertRows(video.picture.data(), video.width, video.width, 0, video.height,
                        video.colours, static_cast<uint8_t*>(argb->pixels), argb->pitch);
-  SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
-  SDL_BlitScaled(argb, nullptr, s, &dst);
+  const int ps = PictureScale();
+  SDL_Rect src{f.source.x * ps, f.source.y * ps, f.source.w * ps, f.source.h * ps};
+  SDL_Rect dst{f.screen.x, f.screen.y, f.screen.w, f.screen.h};
+  SDL_BlitScaled(argb, &src, s, &dst);
   SDL_FreeSurface(argb);
 }
 
 void DrawIntoSurface(Rows rows) {
   SDL_Surface* s = SDL_GetWindowSurface(video.window);
   if (!s) return;
-  const sdlhost::Box fit = sdlhost::FitPicture(s->w, s->h);
+  const sdlhost::Framing fit = FrameOutput(s->w, s->h);
   const bool whole = video.repaint;
   if (whole) {
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
@@ -137,7 +159,9 @@ void DrawIntoSurface(Rows rows) {
   if (whole) {
     SDL_UpdateWindowSurface(video.window);
   } else {
-    const SDL_Rect band{fit.x, fit.y + screen.first, fit.w, screen.last - screen.first};
+    if (screen.first >= screen.last) return;
+    const SDL_Rect band{fit.screen.x, fit.screen.y + screen.first, fit.screen.w,
+                        screen.last - screen.first};
     SDL_UpdateWindowSurfaceRects(video.window, &band, 1);
   }
 }
@@ -160,6 +184,32 @@ bool Hidden() {
 
 namespace sdlhost {
 
+// The last picture of the game with the front layer over it, shown if
+// anything changed since the last one.
+void ShowGameAndFront() {
+  // A minimised window shows nothing, and with vsync not blocking there the
+  // frames would otherwise render as fast as the pacing lets them.
+  if (!video.window || Hidden()) {
+    video.repaint = true;
+    return;
+  }
+  const uint8_t* pixels = video.game.data();
+  const plat::PaletteEntry* palette = video.gamePalette;
+  plat::PaletteEntry composedPalette[256];
+  if (plat::FrontInUse()) {
+    video.composed.resize(video.game.size());
+    plat::ComposeFront(pixels, video.gameW, video.gameH, video.gameW, palette,
+                       video.composed.data(), composedPalette);
+    pixels = video.composed.data();
+    palette = composedPalette;
+  }
+  uint32_t colours[256];
+  PaletteToArgb(palette, colours);
+  const Rows rows = TakeChanges(pixels, video.gameW, video.gameH, video.gameW, colours);
+  if (rows.first >= rows.last && !video.repaint) return;
+  Draw(rows);
+}
+
 void Redraw() {
   video.repaint = true;
   if (!video.window || !video.havePicture || Hidden()) return;
@@ -172,17 +222,24 @@ namespace host {
 
 void Present(const uint8_t* pixels, int width, int height, int pitch,
              const plat::PaletteEntry* palette) {
-  // A minimised window shows nothing, and with vsync not blocking there the
-  // frames would otherwise render as fast as the pacing lets them.
-  if (!video.window || Hidden()) {
-    video.repaint = true;
-    return;
+  video.gameW = width;
+  video.gameH = height;
+  video.game.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&video.game[static_cast<size_t>(y) * width], pixels + static_cast<size_t>(y) * pitch,
+                width);
   }
-  uint32_t colours[256];
-  sdlhost::PaletteToArgb(palette, colours);
-  const Rows rows = TakeChanges(pixels, width, height, pitch, colours);
-  if (rows.first >= rows.last && !video.repaint) return;
-  Draw(rows);
+  std::memcpy(video.gamePalette, palette, sizeof(video.gamePalette));
+  sdlhost::ShowGameAndFront();
+}
+
+void FrontChanged() {
+  if (!video.game.empty()) sdlhost::ShowGameAndFront();
+}
+
+plat::Rect ShownArea() {
+  const sdlhost::Box& b = video.shown;
+  return plat::Rect{b.x, b.y, b.x + b.w, b.y + b.h};
 }
 
 }  // namespace host

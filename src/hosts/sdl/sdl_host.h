@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/sdl/window_fit.h"
+#include "platform/types.h"
+
 namespace sdlhost {
 
 // The window and how pictures reach it. With an accelerated renderer the
@@ -25,6 +28,16 @@ struct Video {
   bool havePicture = false;
   // Everything must be drawn again: first picture, expose, size change.
   bool repaint = true;
+  // The game's last picture as it came, before the front layer went over it:
+  // a pause changes the layer and shows it over this.
+  std::vector<uint8_t> game;
+  int gameW = 0, gameH = 0;
+  plat::PaletteEntry gamePalette[256] = {};
+  std::vector<uint8_t> composed;
+  // The part of the picture that fills the screen (game pixels), and the game
+  // pixels the screen showed last.
+  Box part = kDrawnPart;
+  Box shown = kWholePicture;
 };
 extern Video video;
 
@@ -34,5 +47,10 @@ SDL_Window* Window();
 void ToggleFullScreen();
 // Keeps the picture on screen after the window changed size or was exposed.
 void Redraw();
+// Shows the game's last picture with the front layer over it, if changed.
+void ShowGameAndFront();
+// Between the field filling the screen and the whole picture as it was
+// (F3, TORVANE_FRAMING=whole); a window takes the new framing's size.
+void ToggleFraming();
 
 }  // namespace sdlhost

@@ -20,6 +20,13 @@ using sdlhost::video;
 
 constexpr uint32_t kVsyncRefresh = 82;
 
+// TORVANE_FRAMING=whole shows the whole 320 x 240 picture, as the game
+// always framed it; otherwise the field fills the screen.
+sdlhost::Box FramingRequested() {
+  const char* v = std::getenv("TORVANE_FRAMING");
+  return v && std::strcmp(v, "whole") == 0 ? sdlhost::kWholePicture : sdlhost::kDrawnPart;
+}
+
 bool WindowRequested() {
   const char* v = std::getenv("TORVANE_WINDOW");
   return v && *v && *v != '0';
@@ -65,8 +72,8 @@ void EnterWindow() {
                                &borders.right) != 0) {
     borders = sdlhost::Borders{0, 0, 0, 0};  // not known yet: none is the best guess
   }
-  const sdlhost::Box place =
-      sdlhost::PlaceWindow(sdlhost::Box{usable.x, usable.y, usable.w, usable.h}, borders);
+  const sdlhost::Box place = sdlhost::PlaceWindow(
+      sdlhost::Box{usable.x, usable.y, usable.w, usable.h}, borders, video.part);
   SDL_SetWindowSize(video.window, place.w, place.h);
   SDL_SetWindowPosition(video.window, place.x, place.y);
 }
@@ -109,12 +116,20 @@ void ToggleFullScreen() {
   Redraw();
 }
 
+void ToggleFraming() {
+  const bool field = video.part.w == sdlhost::kDrawnPart.w && video.part.h == sdlhost::kDrawnPart.h;
+  video.part = field ? sdlhost::kWholePicture : sdlhost::kDrawnPart;
+  if (video.window && !video.fullScreen) EnterWindow();
+  Redraw();
+}
+
 }  // namespace sdlhost
 
 namespace host {
 
 bool CreateWindow(const char* caption, int, int) {
   video.fullScreen = !WindowRequested();
+  video.part = FramingRequested();
   // Hidden until the display shows, which gives it its real size and place.
   video.window = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   sdlhost::kGameWidth, sdlhost::kGameHeight,

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "keys_tool.h"
+#include "input/input.h"
+#include "input/key_names.h"
 
 namespace {
 
