@@ -132,6 +132,8 @@ void DrawWins(Player& player, int x, int y);
 bool LineStep(int32_t& x, int32_t& y, int tx, int ty, int n);
 // Non-zero: balls and shots carry a shape for their colour (match_draw.cpp).
 extern uint8_t colourMarks;
+// Where the accessory sheet keeps the marked balls: (16 colour, kMarkedBallsY).
+constexpr int kMarkedBallsY = 384;
 // The captions and the banner, and the whole scene of each match state.
 void DrawRoundCaption();
 void DrawStartCaption();

@@ -19,7 +19,6 @@ constexpr int kStandingFrame = 1;
 
 // With colour marks on, the balls and the fired shots come from the sheet's
 // marked copies, which carry a shape for each colour.
-constexpr int kMarkedBallsY = 384;
 constexpr int kMarkedShotsOffset = 144;  // a fired shot's row y 96..192 to 240..336
 constexpr int kUnfiredShotY = 48;
 

@@ -42,6 +42,8 @@ void OptionsLoad();
 bool OptionsSave();
 // Hands the options to the game's records and the mixer.
 void OptionsApply();
+// The volume and mute alone, to the mixer.
+void OptionsApplySound();
 // M: mutes or unmutes, and keeps it in the file.
 void OptionsToggleMute();
 // The volume's gain for the mixer: 0 when muted.

@@ -8,11 +8,13 @@ float OptionsGain(const GameOptions& options) {
   return options.muted ? 0.0f : static_cast<float>(options.volume) / 100.0f;
 }
 
+void OptionsApplySound() { plat::SetMasterGain(OptionsGain(gameOptions)); }
+
 void OptionsToggleMute() {
   gameOptions.muted = !gameOptions.muted;
   // Only the gain: the game's records may be a replay's or the other
   // machine's at this moment.
-  plat::SetMasterGain(OptionsGain(gameOptions));
+  OptionsApplySound();
   OptionsSave();
   DebugTrace("sound %s", gameOptions.muted ? "muted" : "on again");
 }
@@ -20,5 +22,5 @@ void OptionsToggleMute() {
 void OptionsApply() {
   cpuLevel = gameOptions.cpuLevel;
   colourMarks = gameOptions.marks ? 1 : 0;
-  plat::SetMasterGain(OptionsGain(gameOptions));
+  OptionsApplySound();
 }
