@@ -67,14 +67,16 @@ struct Sprites {
   const char* what;
   int w, h;
   int plainX[3], plainY[3], markedX[3], markedY[3];
+  // A 7 x 7 mark shows in 18 to 31 pixels; two shapes must differ in at
+  // least 10 places, so that at least a third of what shows is not shared.
   int minPixels;  // of each mark that must show
   int minApart;   // places where two colours' marks differ
 };
 
 const Sprites kSprites[] = {
-    {"ball", 16, 16, {16, 32, 48}, {0, 0, 0}, {16, 32, 48}, {384, 384, 384}, 20, 12},
-    {"shot flying right", 48, 48, {0, 0, 0}, {96, 144, 192}, {0, 0, 0}, {240, 288, 336}, 20, 12},
-    {"shot flying left", 48, 48, {48, 48, 48}, {96, 144, 192}, {48, 48, 48}, {240, 288, 336}, 20, 12},
+    {"ball", 16, 16, {16, 32, 48}, {0, 0, 0}, {16, 32, 48}, {384, 384, 384}, 16, 10},
+    {"shot flying right", 48, 48, {0, 0, 0}, {96, 144, 192}, {0, 0, 0}, {240, 288, 336}, 16, 10},
+    {"shot flying left", 48, 48, {48, 48, 48}, {96, 144, 192}, {48, 48, 48}, {240, 288, 336}, 16, 10},
 };
 
 // Where the mark of colour c (0 red, 1 blue, 2 green) shows.

@@ -118,4 +118,46 @@ TEST(OptionsFile, AnUnusableFileGivesTheDefaultsAndATrace) {
   }
 }
 
+// The samples of a 16-bit WAV that the runner's --mix wrote (after its
+// 44-byte header) that are not silent.
+long LoudSamples(const std::string& wav) {
+  long loud = 0;
+  for (size_t at = 44; at + 1 < wav.size(); at += 2) {
+    const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | wav[at + 1] << 8);
+    loud += v != 0;
+  }
+  return loud;
+}
+
+// M mutes on any screen and is kept in the options file, so the next start
+// is silent too; M again brings the sound back.
+TEST(OptionsFile, MMutesAndTheNextStartStaysMuted) {
+  TempDir work;
+  const std::string options = work.File("options.ini");
+  const std::string startMatch = "0\n30 M\n32\n60 Z\n62\n";
+  const std::string justPlay = "0\n60 Z\n62\n";
+  const struct {
+    const char* name;
+    std::string script;
+    bool loud;
+    const char* file;  // what the options file says after the run
+  } runs[] = {
+      {"M pressed", startMatch, false, "mute = on"},
+      {"started again", justPlay, false, "mute = on"},
+      {"M pressed again", startMatch, true, "mute = off"},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    std::ofstream(work.File("script.txt")) << r.script;
+    const std::string mix = work.File(std::string(r.name) + ".wav");
+    const ChildRun run = RunChild(
+        TORVANE_GAME_DIR, {TORVANE_HEADLESS, "--script", work.File("script.txt"), "--frames", "600",
+                           "--options", options, "--mix", mix});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const long loud = LoudSamples(ReadAll(mix));
+    EXPECT_EQ(loud > 0, r.loud) << loud << " samples not silent";
+    EXPECT_NE(ReadAll(options).find(r.file), std::string::npos) << ReadAll(options);
+  }
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ bool SessionPlayReplay(const std::string& path, std::string* error) {
 
 bool SessionPlaying() { return playback.playing; }
 long SessionReplayFrame() { return static_cast<long>(playback.next); }
-long SessionReplayLength() { return static_cast<long>(playback.replay.frames.size()); }
+long SessionReplayLength() { return static_cast<long>(playback.replay.frameCount); }
 ReplayOutcome SessionReplayOutcome() { return playback.outcome; }
 
 int32_t SessionDisplaySetting(int32_t fromFile) {
