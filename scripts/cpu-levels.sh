@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The share of rounds the runner's random player wins at each CPU level,
 # written to docs/cpu-levels.md. A figure, not a test (after scripts/build.sh).
-#   scripts/cpu-levels.sh [MATCHES]   (default 80 matches a level: over 240 rounds)
+#   scripts/cpu-levels.sh [MATCHES]   (default 70 matches a level: over 200 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-matches="${1:-80}"
+matches="${1:-70}"
 out=docs/cpu-levels.md
 {
   echo "# The CPU's levels against a random player"
