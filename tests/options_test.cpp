@@ -92,7 +92,7 @@ TEST(OptionsFile, AnUnusableFileGivesTheDefaultsAndATrace) {
        "is a named pipe, not a regular file; the default options are used"},
       {"garbage",
        [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(300, '\xfe'); },
-       "options.ini: line 1: no \\\"=\\\" in"},
+       "garbage.ini: line 1: no \\\"=\\\" in"},
       {"too long",
        [](const std::string& p) { std::ofstream(p) << std::string(70000, '#'); },
        "longer than 64 KB, so not an options file; the default options are used"},

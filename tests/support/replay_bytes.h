@@ -36,7 +36,28 @@ inline std::string AsFormatTwo(const std::string& file, uint32_t legacyState) {
   out.append(reinterpret_cast<const char*>(&legacyState), 4);
   out += file.substr(sizeAt + 4, legacyState);
   const size_t checksumAt = FramesStart(file) - 4;
-  return out + file.substr(checksumAt);
+  out += file.substr(checksumAt);
+  // Each checksum record's hash covers the file before it, header included.
+  uint32_t hash = 2166136261u;
+  size_t hashed = 0;
+  for (size_t at = FramesStart(out); at < out.size() && out[at] != 'E';) {
+    if (out[at] == 'C') {
+      for (; hashed < at; ++hashed) {
+        hash ^= static_cast<uint8_t>(out[hashed]);
+        hash *= 16777619u;
+      }
+      std::memcpy(&out[at + 5], &hash, 4);
+      at += 9;
+      continue;
+    }
+    const int reads = static_cast<uint8_t>(out[at + 7]);
+    at += 8;
+    for (int r = 0; r < reads; ++r) {
+      while (static_cast<uint8_t>(out[at]) & 0x80) ++at;
+      ++at;
+    }
+  }
+  return out;
 }
 
 // Bytes of a checksum record: its tag, the state's checksum and, from format
