@@ -187,7 +187,10 @@ void Usage(FILE* to) {
                "  (--sync-test, --replay and --dump are for runs alone);\n"
                "  --net-version V says version V in the hello (tests of the refusal);\n"
                "  --net-cut F sends nothing from frame F on (tests of a silent machine);\n"
-               "  --net-desync F sends a wrong checksum for frame F (tests of a desync)\n");
+               "  --net-desync F sends a wrong checksum for frame F (tests of a desync);\n"
+               "  --net-raise-ack F [--net-raise-ack-ms MS] overstates the acks sent from\n"
+               "  frame F for MS ms (300; 0: for good) by 8 frames and loses the pads that\n"
+               "  come in the first 300 ms (tests of a rewritten packet)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
