@@ -72,4 +72,63 @@ TEST(WindowFit, PictureFillsTheSameWholeScaleBoxOnEitherDisplay) {
   }
 }
 
+struct PartCase {
+  int outW, outH;
+  int scale;
+  int fieldTop, fieldHeight;  // the 160 x 160 field's rows on the output
+  Box source;                 // the game pixels wholly on the output
+};
+
+// The drawn part fills the output at whole scales: the field is 640, 800 and
+// 960 pixels tall on the common screens, and the picture around it shows
+// where there is room.
+TEST(WindowFit, DrawnPartFillsTheOutputAtTheLargestWholeScale) {
+  const PartCase cases[] = {
+      {1280, 720, 4, 40, 640, {0, 30, 320, 180}},
+      {1280, 800, 5, 0, 800, {32, 40, 256, 160}},
+      {1920, 1080, 6, 60, 960, {0, 30, 320, 180}},
+      {640, 480, 2, 80, 320, {0, 0, 320, 240}},
+      {1080, 1920, 4, 640, 640, {25, 0, 270, 240}},
+      {1280, 640, 4, 0, 640, {0, 40, 320, 160}},
+  };
+  for (const PartCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH));
+    const sdlhost::Framing f = sdlhost::FramePart(c.outW, c.outH, sdlhost::kDrawnPart);
+    EXPECT_EQ(f.scale, c.scale);
+    EXPECT_EQ(f.picture.y + 40 * f.scale, c.fieldTop);
+    EXPECT_EQ(160 * f.scale, c.fieldHeight);
+    EXPECT_EQ(f.picture.x + 160 * f.scale, c.outW / 2);  // the field's middle in the middle
+    EXPECT_EQ(f.source.x, c.source.x);
+    EXPECT_EQ(f.source.y, c.source.y);
+    EXPECT_EQ(f.source.w, c.source.w);
+    EXPECT_EQ(f.source.h, c.source.h);
+    // The shown pixels lie on the output, at the picture's place.
+    EXPECT_EQ(f.screen.x, f.picture.x + f.source.x * f.scale);
+    EXPECT_GE(f.screen.x, 0);
+    EXPECT_LE(f.screen.x + f.screen.w, c.outW);
+    EXPECT_GE(f.screen.y, 0);
+    EXPECT_LE(f.screen.y + f.screen.h, c.outH);
+  }
+}
+
+// The whole picture is one switch away, framed as it always was.
+TEST(WindowFit, WholePictureFramesAsBefore) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, {1920, 1080}, {640, 480}, {300, 200}}) {
+    const sdlhost::Framing f = sdlhost::FramePart(w, h, sdlhost::kWholePicture);
+    const Box before = sdlhost::FitPicture(w, h);
+    EXPECT_EQ(f.picture.x, before.x);
+    EXPECT_EQ(f.picture.y, before.y);
+    EXPECT_EQ(f.picture.w, before.w);
+    EXPECT_EQ(f.scale, sdlhost::WholeScale(w, h));
+  }
+}
+
+// A window of the drawn part's rows takes the scale the part would get.
+TEST(WindowFit, WindowOfTheFieldRowsFollowsTheScreen) {
+  const Box got = sdlhost::PlaceWindow({0, 0, 1280, 720}, {0, 0, 0, 0}, sdlhost::kWindowPart);
+  EXPECT_EQ(got.w, 1280);
+  EXPECT_EQ(got.h, 640);
+  EXPECT_EQ(got.y, 40);
+}
+
 }  // namespace

@@ -16,12 +16,13 @@ constexpr int kFieldLeft = 80, kFieldRight = 240, kFieldTop = 40;
 constexpr int kCentreX = 160;
 constexpr int kNarrowest = 48;  // six glyphs: a margin narrower holds no label
 
-// A column of lines beside the field where there is room, else just inside
-// the field's top corner. `left` chooses the side.
+// A column of lines in the black beside the field where there is room for
+// six glyphs (a glyph's last column is blank, so six fill 48 pixels), else
+// just inside the field's top corner. `left` chooses the side.
 void Column(const std::vector<std::string>& texts, bool left) {
   const plat::Rect shown = FrontShown();
-  int x = left ? shown.left + 2 : kFieldRight + 2;
-  int width = left ? kFieldLeft - shown.left - 4 : shown.right - kFieldRight - 4;
+  int width = left ? kFieldLeft - shown.left : shown.right - kFieldRight;
+  int x = left ? shown.left : kFieldRight;
   if (width < kNarrowest) {
     width = 80;
     x = left ? kFieldLeft + 2 : kFieldRight - 82;
@@ -30,7 +31,7 @@ void Column(const std::vector<std::string>& texts, bool left) {
   bool first = true;
   for (const std::string& text : texts) {
     for (const std::string& line : FrontWrap(text, width)) {
-      const int lx = left ? x : x + width - FrontTextWidth(line);
+      const int lx = left ? x + width - FrontTextWidth(line) + 1 : x + 1;
       FrontText(lx, y, line, first ? kGold : 7);
       y += kFrontLineHeight;
     }
@@ -59,9 +60,14 @@ void OnlineLabel() {
 }
 
 void ReplayLabel() {
-  Column({"REPLAY", Clock(SessionReplayFrame()) + " OF " + Clock(SessionReplayLength()),
-          "P PAUSE", "F HELD FAST"},
-         true);
+  std::vector<std::string> lines = {"REPLAY",
+                                    Clock(SessionReplayFrame()) + " OF " +
+                                        Clock(SessionReplayLength())};
+  if (front.features & kFrontHold) {
+    lines.push_back("P PAUSE");
+    lines.push_back("F HELD FAST");
+  }
+  Column(lines, true);
 }
 
 void TitleHints() {

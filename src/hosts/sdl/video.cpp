@@ -72,8 +72,10 @@ void EnterWindow() {
                                &borders.right) != 0) {
     borders = sdlhost::Borders{0, 0, 0, 0};  // not known yet: none is the best guess
   }
-  const sdlhost::Box place = sdlhost::PlaceWindow(
-      sdlhost::Box{usable.x, usable.y, usable.w, usable.h}, borders, video.part);
+  const bool whole = video.part.h == sdlhost::kWholePicture.h;
+  const sdlhost::Box place =
+      sdlhost::PlaceWindow(sdlhost::Box{usable.x, usable.y, usable.w, usable.h}, borders,
+                           whole ? sdlhost::kWholePicture : sdlhost::kWindowPart);
   SDL_SetWindowSize(video.window, place.w, place.h);
   SDL_SetWindowPosition(video.window, place.x, place.y);
 }
@@ -117,8 +119,8 @@ void ToggleFullScreen() {
 }
 
 void ToggleFraming() {
-  const bool field = video.part.w == sdlhost::kDrawnPart.w && video.part.h == sdlhost::kDrawnPart.h;
-  video.part = field ? sdlhost::kWholePicture : sdlhost::kDrawnPart;
+  const bool whole = video.part.h == sdlhost::kWholePicture.h;
+  video.part = whole ? sdlhost::kDrawnPart : sdlhost::kWholePicture;
   if (video.window && !video.fullScreen) EnterWindow();
   Redraw();
 }

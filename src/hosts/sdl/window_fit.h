@@ -21,6 +21,9 @@ struct Box {
 // with lost surfaces (scripts/measure-field.sh, docs/field.md);
 // tests/drawn_part_test.cpp holds it against the runner's pictures.
 constexpr Box kDrawnPart{40, 40, 240, 160};
+// A window shows the drawn part's rows across the whole width: the labels
+// beside the field then have room, at the scale the part alone would get.
+constexpr Box kWindowPart{0, 40, 320, 160};
 // The whole picture, for those who want the original framing.
 constexpr Box kWholePicture{0, 0, kGameWidth, kGameHeight};
 
