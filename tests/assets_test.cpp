@@ -18,7 +18,7 @@ struct Picture {
 
 const Picture kPictures[] = {
     {"bmp\\文字.bmp", 128, 256},     {"bmp\\背景.bmp", 160, 160},
-    {"bmp\\キャラ.bmp", 128, 192},   {"bmp\\アクセサリ.bmp", 96, 240},
+    {"bmp\\キャラ.bmp", 128, 192},   {"bmp\\アクセサリ.bmp", 96, 400},
     {"bmp\\タイトル.bmp", 160, 160}, {"bmp\\固定文字.bmp", 80, 160},
     {"bmp\\数字.bmp", 208, 40},
 };
@@ -149,9 +149,10 @@ TEST_F(Assets, EverySpriteRectangleHoldsAPicture) {
   };
   for (int colour = 1; colour <= 3; ++colour) {
     sprites.push_back({"bmp\\アクセサリ.bmp", 16 * colour, 0, 16, 16, "ball"});
+    sprites.push_back({"bmp\\アクセサリ.bmp", 16 * colour, 384, 16, 16, "marked ball"});
     sprites.push_back({"bmp\\数字.bmp", 8 * colour, 0, 8, 8, "ball number"});
   }
-  for (int y = 48; y <= 192; y += 48) {
+  for (int y = 48; y <= 336; y += 48) {
     sprites.push_back({"bmp\\アクセサリ.bmp", 0, y, 48, 48, "shot flying right"});
     sprites.push_back({"bmp\\アクセサリ.bmp", 48, y, 48, 48, "shot flying left"});
   }

@@ -338,6 +338,59 @@ TEST_F(Cpu, RingCounts) {
   EXPECT_EQ(CpuOppBest(opponent, 3), 2);
 }
 
+// The gentler levels: they see a ball late, and shoot on their own plan
+// rather than waiting while the player could still beat them.
+TEST_F(Cpu, GentleLevelsSeeTheBallInReachLate) {
+  const struct {
+    int32_t level;
+    int framesInReach;  // of the 11 a ball spends in the CPU's reach
+    bool takes;
+  } cases[] = {
+      {kCpuArcade, 0, true}, {kCpuNormal, 5, false}, {kCpuNormal, 6, true},
+      {kCpuEasy, 9, false},  {kCpuEasy, 10, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(CpuLevelName(c.level)) + " after " + std::to_string(c.framesInReach));
+    ResetRecords();
+    // An empty stack and a full ring: nothing holds the CPU back once it sees.
+    SetRing("R1 G2 R3 B1 B1 B1 B1 B1", 0);
+    ringAngle = (355 + c.framesInReach) % 360;
+    cpuLevel = c.level;
+    CpuTake(cpu, opponent);
+    EXPECT_EQ(cpu.anim.sequence, c.takes ? 1 : 0);
+  }
+  cpuLevel = kCpuArcade;
+  ringAngle = 0;
+}
+
+TEST_F(Cpu, GentleLevelsShootWithoutWaitingForYourShot) {
+  const struct {
+    int32_t level;
+    const char* stack;
+    int score;
+    int time;
+    bool shoots;
+  } cases[] = {
+      // A blue 9 could still come: the arcade CPU waits, the gentler ones do not.
+      {kCpuArcade, "R333", 9, 20, false}, {kCpuNormal, "R333", 9, 20, true},
+      {kCpuNormal, "R332", 8, 20, true},  {kCpuNormal, "R123", 6, 20, false},
+      {kCpuNormal, "R123", 6, 3, true},   {kCpuEasy, "R333", 9, 20, false},
+      {kCpuEasy, "R333", 9, 4, false},    {kCpuEasy, "R113", 5, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(CpuLevelName(c.level)) + " " + c.stack + " at " +
+                 std::to_string(c.time));
+    ResetRecords();
+    SetRing("B3 B3 B3 G1 G1 G1 R1 R1", -1);
+    SetStack(cpu, c.stack, c.score, false);
+    timeLeft = c.time;
+    cpuLevel = c.level;
+    CpuShoot(cpu, opponent);
+    EXPECT_EQ(cpu.fired != 0, c.shoots);
+  }
+  cpuLevel = kCpuArcade;
+}
+
 TEST(CpuTables, AdvantageIsBeatsMinusBeaten) {
   const int32_t want[4][4] = {{0, 0, 0, 0}, {0, 0, -3, 3}, {0, 3, 0, -3}, {0, -3, 3, 0}};
   for (int r = 0; r < 4; ++r) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "session/session.h"
+#include "session/state.h"
 #include "support/replay_bytes.h"
 #include "support/runner.h"
 #include "support/temp_dir.h"
@@ -67,6 +68,11 @@ TEST(Replay, PlaysBackTheMatchToTheSameStateLinesAndPictures) {
   } cases[] = {
       // A whole one-player match, and a two-player one cut short by the frame limit.
       {"one player", "", {"--random", "7", "--frames", "6100"}},
+      // Each CPU level with the colour marks on: the header's options and the
+      // state's records bring both back.
+      {"easy CPU, marks", "", {"--random", "1", "--frames", "6000", "--cpu", "easy", "--marks"}},
+      {"normal CPU, marks", "", {"--random", "1", "--frames", "6000", "--cpu", "normal", "--marks"}},
+      {"arcade CPU, marks", "", {"--random", "1", "--frames", "6000", "--cpu", "arcade", "--marks"}},
       {"two players",
        "0\n45 DOWN\n47\n50 Z\n52\n200 Z J0B1\n203\n260 X J0X=0\n290\n",
        {"--joysticks", "1", "--frames", "3000"}},
@@ -117,13 +123,18 @@ TEST(Replay, AFileOfTheFormerFormatStillPlays) {
   const Recorded rec = Record(dir, "new.replay", "", {"--random", "5", "--frames", "3000"}, "");
   ASSERT_EQ(rec.live.status, 0);
   const std::string file = ReadFile(rec.file);
-  ASSERT_EQ(file[8], 2);
-  dir.Write("old.replay", AsFormatOne(file, [](int, int) { return true; }));
+  ASSERT_EQ(file[8], 3);
+  const std::string two = AsFormatTwo(file, static_cast<uint32_t>(StateLegacySize()));
+  dir.Write("two.replay", two);
+  dir.Write("old.replay", AsFormatOne(two, [](int, int) { return true; }));
   const runner::RunResult now = RunHeadless("", {"--replay", rec.file});
-  const runner::RunResult old = RunHeadless("", {"--replay", dir.File("old.replay")});
-  ASSERT_EQ(old.status, 0) << old.errors;
-  EXPECT_EQ(old.stateText, now.stateText);
-  EXPECT_EQ(old.lines.size(), 3000u - MatchLoadFrame(rec.live));
+  for (const char* name : {"two.replay", "old.replay"}) {
+    SCOPED_TRACE(name);
+    const runner::RunResult old = RunHeadless("", {"--replay", dir.File(name)});
+    ASSERT_EQ(old.status, 0) << old.errors;
+    EXPECT_EQ(old.stateText, now.stateText);
+    EXPECT_EQ(old.lines.size(), 3000u - MatchLoadFrame(rec.live));
+  }
 }
 
 // Lost surfaces are the runner's own fault injection: the recorded match and
@@ -157,21 +168,23 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
   const Recorded rec = Record(dir, "good.replay", "", {"--random", "7", "--frames", "900"}, "");
   ASSERT_EQ(rec.live.status, 0);
   const std::string good = ReadFile(rec.file);
-  ASSERT_EQ(good[8], 2);
+  ASSERT_EQ(good[8], 3);
   const size_t frames = FramesStart(good);
   ASSERT_EQ(good[frames], 'F');
   const size_t versionAt = 11;
   const size_t displayAt = versionAt + static_cast<uint8_t>(good[10]);
-  const size_t stateSizeAt = displayAt + 4;
+  const size_t levelAt = displayAt + 4;
+  const size_t stateSizeAt = levelAt + 2;
   auto with = [](std::string file, size_t at, char byte) {
     file[at] = byte;
     return file;
   };
   // The same match as format 1 wrote it, whole, without its checksums, and
   // without the one after its last frame.
-  const std::string plain = AsFormatOne(good, [](int, int) { return true; });
-  const std::string unchecked = AsFormatOne(good, [](int, int) { return false; });
-  const std::string noFinal = AsFormatOne(good, [](int i, int count) { return i + 1 < count; });
+  const std::string two = AsFormatTwo(good, static_cast<uint32_t>(StateLegacySize()));
+  const std::string plain = AsFormatOne(two, [](int, int) { return true; });
+  const std::string unchecked = AsFormatOne(two, [](int, int) { return false; });
+  const std::string noFinal = AsFormatOne(two, [](int i, int count) { return i + 1 < count; });
   const std::string ownVersion = good.substr(versionAt, static_cast<uint8_t>(good[10]));
   struct Case {
     const char* name;
@@ -186,8 +199,13 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
        ": frame 5: truncated: the file ends inside the frame"},
       {"no end mark", good.substr(0, good.size() - 5),
        ": truncated: the file ends before its end mark"},
-      {"newer format", with(good, 8, 3),
-       "made by a newer version of the game (replay format 3; this one reads format 2)"},
+      {"newer format", with(good, 8, 4),
+       "made by a newer version of the game (replay format 4; this one reads format 3)"},
+      // The header's CPU level and marks must be the saved state's.
+      {"level unlike the state's", with(good, levelAt, 2),
+       ": corrupt: the CPU level or the marks differ from the saved state's"},
+      {"marks unlike the state's", with(good, levelAt + 1, 1),
+       ": corrupt: the CPU level or the marks differ from the saved state's"},
       {"state changed", with(good, frames - 30, 0x55),
        ": corrupt: the saved state does not match its checksum"},
       {"unknown record", with(good, frames + 8 * 3, 'Z'), ": frame 3: corrupt: unknown record 0x5a"},

@@ -11,11 +11,15 @@
 #include "session/session.h"
 #include "shell/shell.h"
 
-FrontState front = {0, 0, 0, false, -1, false, false, 0, 0, false, false};
+FrontState front = {0, 0, 0, false, -1, false, false, 0, 0, false, false, -1};
 
 namespace {
 
-constexpr int kVkP = 80, kVkF = 70, kVkZ = 90, kVkF1 = 112;
+constexpr int kVkP = 80, kVkF = 70, kVkZ = 90, kVkX = 88, kVkF1 = 112, kVkF2 = 113;
+constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
+constexpr uint32_t kPadB = 1u << 1;
+// A stick counts as pushed within 10000 of either end, as the game's pads do.
+constexpr uint32_t kStickLow = 10000, kStickHigh = 55535;
 // Controller buttons as the key file counts them, as bits of the buttons word.
 constexpr uint32_t kPadA = 1u << 0, kPadBack = 1u << 6, kPadStart = 1u << 7;
 constexpr int kPadsAsked = 4;
@@ -26,12 +30,23 @@ uint32_t KeysHeld() {
   if (plat::KeyHeld(kVkF1)) held |= kKeyHelp;
   if (plat::KeyHeld(kVkZ)) held |= kKeyConfirm;
   if (plat::KeyHeld(kVkF)) held |= kKeyFast;
+  if (plat::KeyHeld(kVkF2)) held |= kKeyOptions;
+  if (plat::KeyHeld(kVkX)) held |= kKeyBack;
+  if (plat::KeyHeld(kVkUp)) held |= kKeyUp;
+  if (plat::KeyHeld(kVkDown)) held |= kKeyDown;
+  if (plat::KeyHeld(kVkLeft)) held |= kKeyLeft;
+  if (plat::KeyHeld(kVkRight)) held |= kKeyRight;
   for (int id = 0; id < kPadsAsked; ++id) {
     plat::JoyInfo joy;
     if (plat::JoyGetPos(id, &joy) != plat::kOk) continue;
     if (joy.buttons & kPadStart) held |= kKeyPause;
     if (joy.buttons & kPadBack) held |= kKeyHelp;
     if (joy.buttons & kPadA) held |= kKeyConfirm;
+    if (joy.buttons & kPadB) held |= kKeyBack;
+    if (joy.xPos <= kStickLow) held |= kKeyLeft;
+    if (joy.xPos >= kStickHigh) held |= kKeyRight;
+    if (joy.yPos <= kStickLow) held |= kKeyUp;
+    if (joy.yPos >= kStickHigh) held |= kKeyDown;
   }
   return held;
 }
@@ -70,21 +85,35 @@ void Act() {
     OnPagePress(pressed);
     return;
   }
+  if (front.optionsRow >= 0) {
+    FrontOptionsPress(pressed);
+    return;
+  }
+  // Offline only: the level and the marks are the host's choice online.
+  if ((pressed & kKeyOptions) && !front.paused && FrontOnTitleChoice() && !FrontOnline()) {
+    FrontOptionsOpen();
+    return;
+  }
   if (pressed & kKeyPause) OnPausePress();
   if ((pressed & kKeyHelp) && !front.paused && FrontOnTitleChoice() && !FrontOnline()) {
     front.page = 0;
   }
-  if (front.waitRelease && (front.held & (kKeyPause | kKeyConfirm | kKeyHelp)) == 0) {
+  if (front.waitRelease &&
+      (front.held & (kKeyPause | kKeyConfirm | kKeyHelp | kKeyOptions | kKeyBack)) == 0) {
     front.waitRelease = false;
   }
 }
 
-bool Holds() { return front.paused || front.page >= 0 || front.waitRelease; }
+bool Holds() {
+  return front.paused || front.page >= 0 || front.optionsRow >= 0 || front.waitRelease;
+}
 
 void Draw(bool holds) {
   FrontClear();
   if (front.page >= 0) {
     FrontDrawPage(front.page);
+  } else if (front.optionsRow >= 0) {
+    FrontDrawOptions();
   } else if (front.paused) {
     FrontDrawPause();
   } else if (!holds || front.waitRelease) {
@@ -106,6 +135,7 @@ const char* ScreenName() {
     return page;
   }
   if (front.paused) return "paused";
+  if (front.optionsRow >= 0) return "options";
   if (FrontResultWaits() && front.resultFrames >= kFrontHintFrames) return "banner hint";
   if (FrontOnTitleChoice()) return "title";
   return FrontInMatch() ? "match" : "other";
@@ -127,7 +157,7 @@ void LogScreen() {
 }  // namespace
 
 void FrontEnable(uint32_t features) {
-  front = FrontState{features, 0, 0, false, -1, false, false, 0, 0, false, false};
+  front = FrontState{features, 0, 0, false, -1, false, false, 0, 0, false, false, -1};
   plat::SetFrontInUse(false);
 }
 

@@ -26,6 +26,12 @@ enum FrontKey : uint32_t {
   kKeyHelp = 2,      // F1, a controller's Back
   kKeyConfirm = 4,   // Z, a controller's A: turns and closes a page
   kKeyFast = 8,      // F: a replay at four times speed
+  kKeyOptions = 16,  // F2: the options screen from the title
+  kKeyUp = 32,       // the arrows and a controller's stick or pad, on the options screen
+  kKeyDown = 64,
+  kKeyLeft = 128,
+  kKeyRight = 256,
+  kKeyBack = 512,    // X, a controller's B: closes the options screen
 };
 
 struct FrontState {
@@ -40,6 +46,7 @@ struct FrontState {
   int32_t noPauseFrames;  // frames left of "no pause online"
   bool changed;         // the layer differs from what was last shown
   bool used;            // the layer held something when last drawn
+  int32_t optionsRow;   // the options screen's chosen row, -1 when it is closed
 };
 extern FrontState front;
 extern Sheet sheetFront;
@@ -92,3 +99,7 @@ void FrontDrawPause();
 void FrontDrawInactive();
 void FrontDrawPage(int page);
 void FrontDrawLabels();
+// The options screen (front_options.cpp).
+void FrontOptionsOpen();
+void FrontOptionsPress(uint32_t pressed);
+void FrontDrawOptions();

@@ -71,7 +71,7 @@ void ReplayLabel() {
 }
 
 void TitleHints() {
-  if (front.features & kFrontHold) Column({"F1", "HOW TO PLAY"}, true);
+  if (front.features & kFrontHold) Column({"F1", "HOW TO PLAY", "F2", "OPTIONS"}, true);
   if (titleCursor.row == 1 && FrontSecondPlayerUnbound()) {
     FrontCentredPanel({"2P HAS NO KEYS", "PLUG IN A PAD OR RUN", "TORVANE-KEYS",
                        "PRESET KEYBOARD"},

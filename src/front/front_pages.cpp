@@ -1,6 +1,7 @@
 // How to play: two pages over the title, in the game's font and with its
 // art, sized to the 160 x 160 field so that every framing shows them whole.
 #include "front/front.h"
+#include "game/game.h"
 
 namespace {
 constexpr int kGold = 12, kDarkRed = 4, kGrey = 8;
@@ -23,7 +24,8 @@ void Footer(int page) {
 }
 
 void Ball(int x, int line, int colour) {
-  FrontCopyArt(x, LineY(line) - 3, 16, 16, sheetAccessory, 16 * colour, 0);
+  FrontCopyArt(x, LineY(line) - 3, 16, 16, sheetAccessory, 16 * colour,
+               colourMarks ? kMarkedBallsY : 0);
 }
 
 // The rules, with the balls in the order they beat one another.

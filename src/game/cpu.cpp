@@ -52,12 +52,12 @@ int TakeScore(const Player& cpu, const Player& opponent, const Ball& ball) {
   } else {
     score -= t / 2;
   }
-  score += static_cast<int>(2.5 * advantageTable[c][opponent.stackColour]);
+  if (CpuReadsYourStack()) score += static_cast<int>(2.5 * advantageTable[c][opponent.stackColour]);
 
   if (cpu.stackCount == 3) {
     if (c == cpu.stackColour) {
       score = cpu.stack[0].number >= n ? 0 : 100;
-    } else if (cpu.score < opponent.score) {
+    } else if (cpu.score < opponent.score && CpuReadsYourStack()) {
       score = 100;
     }
   }
@@ -75,10 +75,12 @@ bool ReasonToHoldBack(const Player& cpu, const Player& opponent) {
 
 void CpuTake(Player& cpu, Player& opponent) {
   if (cpu.reachBall == -1 || cpu.fired) return;
+  if (!CpuNoticesReach(cpu)) return;
   const Ball& ball = ringBalls[cpu.reachBall];
   const int score = TakeScore(cpu, opponent, ball);
 
-  if (ReasonToHoldBack(cpu, opponent) && score < 5 && cpu.cpuWait < 100) {
+  if (!CpuReachesWrongly(cpu) && ReasonToHoldBack(cpu, opponent) && score < 5 &&
+      cpu.cpuWait < 100) {
     // Only frames on a full ring count toward the forced take.
     if (CpuCountColour(0) == 0) cpu.cpuWait += 1;
     return;
@@ -90,6 +92,11 @@ void CpuTake(Player& cpu, Player& opponent) {
 
 void CpuShoot(Player& cpu, Player& opponent) {
   if (cpu.fired || cpu.stackCount < 3 || cpu.score < opponent.score) return;
+  if (!CpuWaitsForShot()) {
+    // Its own plan, whatever the player might still build.
+    if (timeLeft <= 3 || cpu.score - 3 * cpu.advantage >= CpuShootAtSum()) PlayerShoot(cpu);
+    return;
+  }
   if (timeLeft > 3 && cpu.score < 12) {
     const int empty = CpuCountColour(0);
     for (int i = 1; i <= 3; ++i) {

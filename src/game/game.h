@@ -2,6 +2,7 @@
 // the CPU opponent and the title screen.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "draw/draw.h"
 #include "input/input.h"
@@ -129,6 +130,10 @@ void DrawScores();
 void DrawTimer();
 void DrawWins(Player& player, int x, int y);
 bool LineStep(int32_t& x, int32_t& y, int tx, int ty, int n);
+// Non-zero: balls and shots carry a shape for their colour (match_draw.cpp).
+extern uint8_t colourMarks;
+// Where the accessory sheet keeps the marked balls: (16 colour, kMarkedBallsY).
+constexpr int kMarkedBallsY = 384;
 // The captions and the banner, and the whole scene of each match state.
 void DrawRoundCaption();
 void DrawStartCaption();
@@ -149,6 +154,25 @@ void CpuShoot(Player& cpu, Player& opponent);
 int CpuCountColour(int colour);
 int CpuBestSum(int colour, int k);
 int CpuOppBest(const Player& opponent, int colour);
+
+// The CPU's level (cpu_level.cpp): arcade is the CPU as it always was.
+enum : int32_t { kCpuArcade = 0, kCpuNormal = 1, kCpuEasy = 2, kCpuLevels = 3 };
+extern int32_t cpuLevel;
+// Whether the ball in reach has been there long enough for the CPU to see it.
+bool CpuNoticesReach(const Player& cpu);
+// Whether the CPU grabs the ball in reach without judging it.
+bool CpuReachesWrongly(const Player& cpu);
+// Whether the CPU holds a full stack back while the player could still beat it.
+bool CpuWaitsForShot();
+// Whether the CPU chooses its balls against the player's stack.
+bool CpuReadsYourStack();
+// The sum of a full stack's numbers that a CPU which does not wait shoots at
+// once; a weaker stack it shoots only in the last seconds.
+int32_t CpuShootAtSum();
+// "arcade", "normal", "easy"; nullptr for a level that does not exist.
+const char* CpuLevelName(int32_t level);
+// The level of a name, or -1.
+int32_t CpuLevelByName(const std::string& name);
 
 // Title screen.
 bool TitleFrame();

@@ -7,6 +7,8 @@
 #include "draw/draw.h"
 #include "game/game.h"
 
+uint8_t colourMarks = 0;
+
 namespace {
 
 constexpr int kKeyed = 1;
@@ -15,8 +17,14 @@ constexpr int kBallFlightStep = 3;
 // The sheet's row of the standing figure, the frame sequence 0 shows.
 constexpr int kStandingFrame = 1;
 
+// With colour marks on, the balls and the fired shots come from the sheet's
+// marked copies, which carry a shape for each colour.
+constexpr int kMarkedShotsOffset = 144;  // a fired shot's row y 96..192 to 240..336
+constexpr int kUnfiredShotY = 48;
+
 void DrawBall(const Ball& ball, int numberDy) {
-  DDBltClip(sheetBack, ball.box.x, ball.box.y, 16, 16, sheetAccessory, 16 * ball.colour, 0, kKeyed);
+  DDBltClip(sheetBack, ball.box.x, ball.box.y, 16, 16, sheetAccessory, 16 * ball.colour,
+            colourMarks ? kMarkedBallsY : 0, kKeyed);
   DDBltClip(sheetBack, ball.box.x + 3, ball.box.y + numberDy, 8, 8, sheetDigits, 8 * ball.number, 0,
             kKeyed);
 }
@@ -24,6 +32,11 @@ void DrawBall(const Ball& ball, int numberDy) {
 void DrawCharacter(const Player& player, int frame) {
   DDBltClip(sheetBack, player.body.x, player.body.y, player.body.w, player.body.h, sheetChara,
             32 * player.charaColumn, 32 * frame, kKeyed);
+}
+
+int ShotSourceY(const Player& player) {
+  if (colourMarks && player.shotSrcY > kUnfiredShotY) return player.shotSrcY + kMarkedShotsOffset;
+  return player.shotSrcY;
 }
 
 }  // namespace
@@ -63,12 +76,12 @@ void DrawShot(Player& player) {
   switch (player.shotState) {
     case 0:
       DDBltClip(sheetBack, player.shotX, player.shotY, 48, 48, sheetAccessory, player.shotSrcX,
-                player.shotSrcY, kKeyed);
+                ShotSourceY(player), kKeyed);
       break;
     case 1:
       player.shotTimer += 1;
       DDBltShatter(sheetBack, player.shotX, player.shotY, 48, 48, sheetAccessory, player.shotSrcX,
-                   player.shotSrcY, player.shotTimer, kKeyed);
+                   ShotSourceY(player), player.shotTimer, kKeyed);
       if (player.shotTimer >= kShatterFrames) player.shotState = 2;
       break;
     default:

@@ -164,6 +164,10 @@ SoundDevice* CurrentSoundDevice();
 // clears its buffer first). The SDL host calls
 // it from its audio thread (inside its lock); tests call it directly.
 void MixInto(int16_t* out, int frames);
+// The gain of the whole mix, 0 (silent) to 1 (as the voices are), applied
+// after the voices are summed and before clipping; clamped to 0..1.
+void SetMasterGain(float gain);
+float MasterGain();
 
 // Platform calls made by the sound core, counted for the tests.
 struct SoundCallCounts {

@@ -1,5 +1,6 @@
 // The mixer: sums the playing voices with their gains and clips to 16 bits.
 #include <algorithm>
+#include <atomic>
 
 #include "platform/sound.h"
 
@@ -7,7 +8,13 @@ namespace plat {
 
 namespace {
 constexpr float kSampleScale = 1.0f / 32768.0f;
+// The player's volume over the whole mix; the game thread sets it while the
+// audio thread mixes, so it is one atomic word rather than locked state.
+std::atomic<float> masterGain{1.0f};
 }  // namespace
+
+void SetMasterGain(float gain) { masterGain.store(std::clamp(gain, 0.0f, 1.0f)); }
+float MasterGain() { return masterGain.load(); }
 
 void MixInto(int16_t* out, int frames) {
   if (frames <= 0) return;
@@ -33,8 +40,10 @@ void MixInto(int16_t* out, int frames) {
     b->position_ = static_cast<uint32_t>(pos);
     if (pos >= total) b->playing_ = false;  // played once: stays at its end
   }
+  // At full volume the product is the sum itself, so the mix is as it was.
+  const float master = masterGain.load();
   for (size_t i = 0; i < count; ++i) {
-    const float v = std::clamp(sum[i], -1.0f, 1.0f);
+    const float v = std::clamp(sum[i] * master, -1.0f, 1.0f);
     out[i] = static_cast<int16_t>(v * 32767.0f + (v >= 0 ? 0.5f : -0.5f));
   }
 }

@@ -7,8 +7,9 @@
 #include <vector>
 
 // Bumped whenever a message's layout or meaning changes. 2: every datagram
-// carries ENet's CRC32, which a machine speaking 1 cannot read.
-constexpr uint16_t kNetProtocolVersion = 2;
+// carries ENet's CRC32, which a machine speaking 1 cannot read. 3: the start
+// message's saved state carries the CPU's level and the colour marks.
+constexpr uint16_t kNetProtocolVersion = 3;
 constexpr uint16_t kNetDefaultPort = 7385;
 
 // Channels: control messages reliably and in order, inputs unreliably.

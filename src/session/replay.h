@@ -13,9 +13,13 @@
 extern const char kGameVersion[];
 // Format 2: each checksum record also carries a hash of every byte of the
 // file before it, so the inputs between two checksums cannot be changed
-// unseen; its display setting is 0 or 1. Format 1 files still play.
-constexpr uint16_t kReplayFormat = 2;
+// unseen; its display setting is 0 or 1. Format 3: the header says the CPU's
+// level and whether the colour marks are on, and the saved state ends with
+// them. Files of formats 1 and 2 still play, as the arcade CPU without marks
+// (whose state sums as it did before).
+constexpr uint16_t kReplayFormat = 3;
 constexpr uint16_t kReplayFormatPlain = 1;
+constexpr uint16_t kReplayFormatWithOptions = 3;
 constexpr int kReplayChecksumEvery = 85;
 // Larger files are refused before they are read: an hour of play is far less.
 constexpr size_t kReplayMaxBytes = 64u << 20;
@@ -31,6 +35,8 @@ struct Replay {
   uint16_t format = 0;
   std::string gameVersion;
   int32_t screenType = 0;
+  int32_t cpuLevel = 0;
+  uint8_t marks = 0;
   GameState start;
   std::vector<uint8_t> image;  // the whole file
   size_t recordsAt = 0;        // where the first record after the header begins

@@ -130,22 +130,51 @@ bool ParseVersionAndDisplay(Reader& in, Replay* out, ReplayError* error) {
   return true;
 }
 
+// The CPU's level and the marks, from format 3 on; before it, the arcade CPU
+// without marks.
+bool ParseOptions(Reader& in, Replay* out, ReplayError* error) {
+  if (out->format < kReplayFormatWithOptions) return true;
+  uint8_t level = 0;
+  if (!in.U8(&level) || !in.U8(&out->marks))
+    return Fail(error, -1, "truncated: the file ends in its header");
+  out->cpuLevel = level;
+  return true;
+}
+
+// The level and the marks sit at the saved state's end, in this order, and
+// must say what the header says.
+bool OptionsMatchState(const Replay& replay) {
+  const size_t at = StateLegacySize();
+  int32_t level = 0;
+  std::memcpy(&level, replay.start.data() + at, sizeof level);
+  return level == replay.cpuLevel && replay.start[at + sizeof level] == replay.marks;
+}
+
 bool ParseHeader(Reader& in, Replay* out, ReplayError* error) {
-  if (!ParseFormat(in, out, error) || !ParseVersionAndDisplay(in, out, error)) return false;
+  if (!ParseFormat(in, out, error) || !ParseVersionAndDisplay(in, out, error) ||
+      !ParseOptions(in, out, error))
+    return false;
   uint32_t stateSize = 0, stateChecksum = 0;
   if (!in.U32(&stateSize)) return Fail(error, -1, "truncated: the file ends in its header");
-  if (stateSize != StateSize()) {
+  // An older format's state ends where the options begin; they keep their
+  // defaults.
+  const size_t expected =
+      out->format >= kReplayFormatWithOptions ? StateSize() : StateLegacySize();
+  if (stateSize != expected) {
     return Fail(error, -1,
                 "made by another version of the game, or corrupt: its saved state has " +
                     std::to_string(stateSize) + " bytes where this game's has " +
-                    std::to_string(StateSize()));
+                    std::to_string(expected));
   }
-  out->start.assign(stateSize, 0);
+  out->start.assign(StateSize(), 0);
   if (!in.Bytes(out->start.data(), stateSize) || !in.U32(&stateChecksum)) {
     return Fail(error, -1, "truncated: the file ends in the saved state");
   }
   if (StateChecksumOf(out->start) != stateChecksum) {
     return Fail(error, -1, "corrupt: the saved state does not match its checksum");
+  }
+  if (!OptionsMatchState(*out)) {
+    return Fail(error, -1, "corrupt: the CPU level or the marks differ from the saved state's");
   }
   const std::string wrong = StateCheck(out->start);
   if (!wrong.empty())
@@ -419,8 +448,20 @@ void ReplayEncodeHeader(std::vector<uint8_t>* out, int32_t screenType, const Gam
   PutU8(out, static_cast<uint8_t>(length));
   out->insert(out->end(), kGameVersion, kGameVersion + length);
   PutU32(out, static_cast<uint32_t>(screenType));
-  PutU32(out, static_cast<uint32_t>(start.size()));
-  out->insert(out->end(), start.begin(), start.end());
+  // An older format is written only by the tests, with the state it had.
+  size_t stateBytes = start.size();
+  if (format >= kReplayFormatWithOptions) {
+    // The level and the marks as the saved state holds them.
+    const size_t options = StateLegacySize();
+    int32_t level = 0;
+    std::memcpy(&level, start.data() + options, sizeof level);
+    PutU8(out, static_cast<uint8_t>(level));
+    PutU8(out, start[options + sizeof level]);
+  } else {
+    stateBytes = StateLegacySize();
+  }
+  PutU32(out, static_cast<uint32_t>(stateBytes));
+  out->insert(out->end(), start.begin(), start.begin() + static_cast<long>(stateBytes));
   PutU32(out, StateChecksumOf(start));
 }
 

@@ -115,6 +115,10 @@ const StateRecord stateRecords[] = {
     STATE_GLOBAL(fadeInAngle),
     {"soundTurns", nullptr, kTurnsSize, SaveTurns, LoadTurns},
     {"random", nullptr, kRandomStateSize, SaveRandom, LoadRandom},
+    // The options that change the game's course or its picture. Kept last, so
+    // that a state saved before they existed is this list's beginning.
+    STATE_GLOBAL(cpuLevel),
+    STATE_GLOBAL(colourMarks),
 };
 
 #undef STATE_GLOBAL
@@ -281,13 +285,36 @@ bool LoadState(const GameState& state) {
   return true;
 }
 
-uint32_t StateChecksumOf(const GameState& state) {
+uint32_t StateChecksumOfFirst(const GameState& state, size_t bytes) {
   uint32_t hash = 2166136261u;
-  for (uint8_t byte : state) {
-    hash ^= byte;
+  const size_t n = bytes < state.size() ? bytes : state.size();
+  for (size_t i = 0; i < n; ++i) {
+    hash ^= state[i];
     hash *= 16777619u;
   }
   return hash;
+}
+
+// The options are folded in only when one is not at its default, so that a
+// state of the arcade CPU without marks sums as it did before they existed:
+// replays of the older formats check against their own checksums.
+uint32_t StateChecksumOf(const GameState& state) {
+  const size_t legacy = StateLegacySize();
+  uint32_t hash = StateChecksumOfFirst(state, legacy);
+  bool defaults = true;
+  for (size_t i = legacy; i < state.size(); ++i) defaults = defaults && state[i] == 0;
+  if (defaults) return hash;
+  for (size_t i = legacy; i < state.size(); ++i) {
+    hash ^= state[i];
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+size_t StateLegacySize() {
+  size_t at = 0, size = 0;
+  FindRecord("cpuLevel", &at, &size);
+  return at;
 }
 
 uint32_t StateChecksum() {
@@ -333,6 +360,8 @@ std::string StateCheck(const GameState& state) {
   if (!FadeAngleValid(Read<double>(state, "fadeInAngle"), 0, 88)) return "fadeInAngle";
   if (!FadeAngleValid(Read<double>(state, "fadeOutAngle"), 2, 90)) return "fadeOutAngle";
   if (!RandomValid(state)) return "random";
+  if (!InRange(Read<int32_t>(state, "cpuLevel"), 0, kCpuLevels - 1)) return "cpuLevel";
+  if (Read<uint8_t>(state, "colourMarks") > 1) return "colourMarks";
   return "";
 }
 

@@ -15,7 +15,8 @@ void SaveState(GameState* out);
 // sheets are loaded exactly while its phase says so. False, with nothing
 // changed, for a state of the wrong size or one the game could never be in.
 bool LoadState(const GameState& state);
-// FNV-1a over the saved state.
+// FNV-1a over the saved state; the options at its end count only when one
+// of them is not at its default.
 uint32_t StateChecksum();
 uint32_t StateChecksumOf(const GameState& state);
 // The name of the first record in which two saved states differ, or "" when
@@ -28,6 +29,11 @@ std::vector<std::string> StateDifferences(const GameState& a, const GameState& b
 std::string StateCheck(const GameState& state);
 // Whether a saved state is that of a match about to run its load frame.
 bool StateAtMatchLoad(const GameState& state);
+// Bytes of the records a state held before the options joined the list (its
+// first part): what replays of the first format saved and checked.
+size_t StateLegacySize();
+// FNV-1a over the first `bytes` of a saved state (all of it when larger).
+uint32_t StateChecksumOfFirst(const GameState& state, size_t bytes);
 // Names of the records, in the order of the saved state.
 std::vector<std::string> StateRecordNames();
 

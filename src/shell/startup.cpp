@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -64,6 +65,8 @@ bool GameInit(plat::Window* hWnd) {
     plat::SetLastFileError("");  // the setting file is optional
   }
   setting.nScreenType = ShellFrameDriver().displaySetting(setting.nScreenType);
+  OptionsLoad();
+  OptionsApply();
   if (setting.nScreenType != 0) displayModes[0].width = 319;
   if (!DDSetScreen(hWnd, displayModes, 0, 1)) return false;
   if (!LoadFontAndPalette()) return false;

@@ -1,12 +1,14 @@
 // The window procedure: activation, Escape, the client rectangle, repaint and
 // the palette after a system palette change.
 #include "display/display.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 plat::Rect rcClient = {0, 0, 0, 0};
 
 namespace {
 constexpr uintptr_t kVkEscape = 27;
+constexpr uintptr_t kVkMute = 'M';
 
 void TrackClientRect(plat::Window* hWnd) {
   rcClient = plat::GetClientRect(hWnd);
@@ -41,6 +43,7 @@ intptr_t WndProc(plat::Window* hWnd, uint32_t message, uintptr_t wParam, intptr_
       return 0;
     case plat::kMsgKeyDown:
       if (wParam == kVkEscape) plat::PostMessage(hWnd, plat::kMsgClose, 0, 0);
+      if (wParam == kVkMute) OptionsToggleMute();
       return 0;
     case plat::kMsgQueryNewPalette:
       AttachPalette();

@@ -8,13 +8,56 @@
 
 namespace replay_bytes {
 
-// Where the frames begin: after the header (mark 8, format 2, the version,
-// display setting 4, state size 4, the state, its checksum 4).
+// Bytes of the header's CPU level and marks: from format 3 on.
+inline size_t OptionBytes(const std::string& file) { return file[8] >= 3 ? 2 : 0; }
+
+// Where the state's size sits: after the mark 8, format 2, the version and
+// the display setting 4, and the options.
+inline size_t StateSizeAt(const std::string& file) {
+  return 11 + static_cast<uint8_t>(file[10]) + 4 + OptionBytes(file);
+}
+
+// Where the frames begin: after the header (the above, state size 4, the
+// state, its checksum 4).
 inline size_t FramesStart(const std::string& file) {
-  const size_t version = static_cast<uint8_t>(file[10]);
   uint32_t stateSize = 0;
-  std::memcpy(&stateSize, file.data() + 11 + version + 4, 4);
-  return 11 + version + 8 + stateSize + 4;
+  std::memcpy(&stateSize, file.data() + StateSizeAt(file), 4);
+  return StateSizeAt(file) + 4 + stateSize + 4;
+}
+
+// A file of format 3 of the arcade CPU without marks as format 2 wrote it:
+// no options in the header and a state that ends before them (its sums are
+// the same). `legacyState` is the bytes of that state.
+inline std::string AsFormatTwo(const std::string& file, uint32_t legacyState) {
+  if (file[8] < 3) return file;
+  const size_t sizeAt = StateSizeAt(file);
+  std::string out = file.substr(0, sizeAt - 2);
+  out[8] = 2;
+  out.append(reinterpret_cast<const char*>(&legacyState), 4);
+  out += file.substr(sizeAt + 4, legacyState);
+  const size_t checksumAt = FramesStart(file) - 4;
+  out += file.substr(checksumAt);
+  // Each checksum record's hash covers the file before it, header included.
+  uint32_t hash = 2166136261u;
+  size_t hashed = 0;
+  for (size_t at = FramesStart(out); at < out.size() && out[at] != 'E';) {
+    if (out[at] == 'C') {
+      for (; hashed < at; ++hashed) {
+        hash ^= static_cast<uint8_t>(out[hashed]);
+        hash *= 16777619u;
+      }
+      std::memcpy(&out[at + 5], &hash, 4);
+      at += 9;
+      continue;
+    }
+    const int reads = static_cast<uint8_t>(out[at + 7]);
+    at += 8;
+    for (int r = 0; r < reads; ++r) {
+      while (static_cast<uint8_t>(out[at]) & 0x80) ++at;
+      ++at;
+    }
+  }
+  return out;
 }
 
 // Bytes of a checksum record: its tag, the state's checksum and, from format
@@ -43,6 +86,7 @@ inline size_t FrameAt(const std::string& file, int n) {
 // `keep` says which checksum records stay (by their order).
 inline std::string AsFormatOne(const std::string& file, bool (*keep)(int index, int count)) {
   std::string out = file.substr(0, FramesStart(file));
+  if (file[8] != 2) return "";  // a format-3 file goes through AsFormatTwo first
   out[8] = 1;
   size_t at = FramesStart(file);
   std::vector<size_t> sums;

@@ -144,6 +144,39 @@ const std::vector<std::string> shot = {
     "................................................",
     "................................................",
 };
+// The colour marks: a shape for each ball colour, for players who cannot
+// tell the colours apart. Black outline, white inside, so every kind of
+// colour vision sees the same shape. Red a triangle, blue a square, green a
+// cross; their top-left corners stay clear for the number's last pixel.
+const std::vector<std::string> marks[3] = {
+    {
+        "...K...",
+        "..KWK..",
+        "..KWK..",
+        ".KWWWK.",
+        ".KWWWK.",
+        "KWWWWWK",
+        "KKKKKKK",
+    },
+    {
+        ".......",
+        ".KKKKKK",
+        ".KWWWWK",
+        ".KWWWWK",
+        ".KWWWWK",
+        ".KWWWWK",
+        ".KKKKKK",
+    },
+    {
+        "..KKK..",
+        "..KWK..",
+        "KKKWKKK",
+        "KWWWWWK",
+        "KKKWKKK",
+        "..KWK..",
+        "..KKK..",
+    },
+};
 // clang-format on
 
 // Shot colours by sheet row: not fired (greys), red, blue, green.
@@ -162,8 +195,13 @@ void DrawLabel(Canvas& c, int x, int y, const std::vector<std::string>& face, bo
 
 void DrawBall(Canvas& c, int x, int y, int colour) { DrawGrid(c, x, y, ball, ballColours[colour]); }
 
+void DrawMarkedBall(Canvas& c, int x, int y, int colour) {
+  DrawBall(c, x, y, colour);
+  DrawGrid(c, x + kBallMarkX, y + kBallMarkY, marks[colour - 1]);
+}
+
 Canvas BuildAccessory() {
-  Canvas sheet = MakeCanvas(96, 240);
+  Canvas sheet = MakeCanvas(96, kMarkedBallsY + 16);
   for (int colour = 1; colour <= 3; ++colour) DrawBall(sheet, 16 * colour, 0, colour);
   // Win icons: the first player's in gold, the right contestant's in purple.
   DrawGrid(sheet, 0, 16, star, "cYdOhW");
@@ -179,6 +217,16 @@ Canvas BuildAccessory() {
   for (int row = 0; row < 4; ++row) {
     DrawGrid(sheet, 0, 48 + 48 * row, shot, shotColours[row]);
     DrawGrid(sheet, 48, 48 + 48 * row, shot, shotColours[row], true);
+  }
+  // The marked sprites, below the plain ones: shots with the mark on their
+  // core, balls with it at their lower right, clear of the number.
+  for (int colour = 1; colour <= 3; ++colour) {
+    const int y = kMarkedShotsY + 48 * (colour - 1);
+    DrawGrid(sheet, 0, y, shot, shotColours[colour]);
+    DrawGrid(sheet, 48, y, shot, shotColours[colour], true);
+    DrawGrid(sheet, kShotMarkX, y + kShotMarkY, marks[colour - 1]);
+    DrawGrid(sheet, 48 + 48 - kShotMarkX - 7, y + kShotMarkY, marks[colour - 1]);
+    DrawMarkedBall(sheet, 16 * colour, kMarkedBallsY, colour);
   }
   return sheet;
 }

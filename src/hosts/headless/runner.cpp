@@ -21,10 +21,12 @@
 #include "hosts/headless/sound_log.h"
 #include "hosts/headless/state_line.h"
 #include "platform/window.h"
+#include "game/game.h"
 #include "shell/frame_input.h"
 #include "session/drivers.h"
 #include "session/session.h"
 #include "session/state.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 namespace headless {
@@ -66,6 +68,11 @@ struct Options {
   OnlineOptions online;
   std::string replay;
   std::string record;
+  // The runner reads an options file only when given one, so that a file
+  // left in the game folder never changes a test's run.
+  std::string options;
+  int32_t cpuLevel = -1;
+  bool marks = false;
   bool help = false;
   bool front = false;  // the pictures written show the front layer over the game
   std::string drawn;   // where the union of the drawn pixels goes
@@ -171,6 +178,7 @@ void Usage(FILE* to) {
                "  [--state FILE] [--dump DIR] [--dump-frames LIST|every:K] [--mix WAV]\n"
                "  [--lose-surfaces LIST] [--deactivate F:MS] [--sync-test K] [--fail WHAT]\n"
                "  [--replay FILE | --record FILE] [--front] [--drawn BMP]\n"
+               "  [--cpu arcade|normal|easy] [--marks] [--options FILE]\n"
                "  WHAT: display, cooplevel, surface:N, attach, palette:N, setpalette,\n"
                "        sound, soundbuffer:N, soundlock, nojoysticks, unsaved:RECORD\n");
   std::fprintf(to, kOnlineUsage, kNetDefaultPort);
@@ -203,6 +211,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       o->front = true;
       continue;
     }
+    if (name == "--marks") {
+      o->marks = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "torvane-headless: %s needs a value\n", name.c_str());
       return false;
@@ -227,6 +239,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--fail") ok = ParseFault(value);
     else if (name == "--replay") o->replay = value;
     else if (name == "--record") o->record = value;
+    else if (name == "--options") o->options = value;
+    else if (name == "--cpu") ok = (o->cpuLevel = CpuLevelByName(value)) >= 0;
     else if (name == "--sync-test") ok = ToLong(value, 1, 1000, &n), o->syncTest = static_cast<int>(n);
     else if (name == "--deactivate") {
       const char* colon = std::strchr(value, ':');
@@ -432,6 +446,8 @@ int RunnerMain(int argc, char** argv) {
   SetHooks(Hooks{BeforeFrame, AfterPresent});
   // The labels only: pausing and the pages wait for a player, who is not here.
   FrontEnable(run.opt.front ? uint32_t{kFrontLabels} : 0u);
+  optionsPath = run.opt.options;
+  optionsForced = OptionsForced{run.opt.cpuLevel, run.opt.marks};
   if (run.opt.online.role != kOnlineOff) {
     std::string error;
     if (!RunnerOnlineStart(run.opt.online, run.state, run.opt.frames, &run.lines, &error)) {
