@@ -124,6 +124,7 @@ struct Options {
   bool scripted = false;
   long long startMs = 1000;
   std::string replay;
+  std::string replays;  // the folder matches are recorded into; none when empty
 };
 
 // The runner's options that make sense in a page.
@@ -139,6 +140,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--dump-frames") o->script.dumpFrames = value;
     else if (name == "--start-ms") ok = ToNumber(value, 0, 4294967295LL, &o->startMs);
     else if (name == "--replay") o->replay = value;
+    else if (name == "--replays") o->replays = value;
     else ok = false;
     if (!ok) {
       std::fprintf(stderr, "torvane: bad option %s %s\n", name.c_str(), value);
@@ -168,8 +170,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     loop.replay = true;
-  } else {
-    SessionRecordToFolder("user_data/replays");
+  } else if (!o.replays.empty()) {
+    SessionRecordToFolder(o.replays);
   }
   web::ClockStart(static_cast<uint32_t>(o.startMs));
   loop.scripted = o.scripted;

@@ -127,3 +127,11 @@ bool ScriptJoyPoll(int id, plat::JoyInfo* out) {
 void ScriptSoundPlayed(const std::string& name) { run.sounds.push_back(name); }
 
 }  // namespace web
+
+// The state line of the newest frame, live or scripted: how the browser tests
+// see what keys did.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_state_now() {
+  static std::string line;
+  line = headless::StateLine(web::PresentedFrames() - 1, {}, {});
+  return line.c_str();
+}

@@ -162,12 +162,14 @@ window.addEventListener('focus', followFocus);
 // ---- user_data/ in IndexedDB ------------------------------------------------
 
 let syncing = false;
+let syncsDone = 0;
 let syncAgain = false;
 function saveUserData(then) {
   if (syncing) { syncAgain = true; return; }
   syncing = true;
   FS.syncfs(false, (err) => {
     syncing = false;
+    ++syncsDone;
     if (err) logLine('user_data could not be saved: ' + err);
     listReplays();
     if (syncAgain) { syncAgain = false; saveUserData(); }
@@ -177,7 +179,7 @@ function saveUserData(then) {
 
 function replayNames() {
   try {
-    return FS.readdir('/user_data/replays').filter((n) => n.endsWith('.tvr')).sort().reverse();
+    return FS.readdir('/user_data/replays').filter((n) => n.endsWith('.replay')).sort().reverse();
   } catch (e) {
     return [];
   }
@@ -192,7 +194,7 @@ function listReplays() {
   box.append('Replays: ');
   for (const name of names) {
     const save = document.createElement('a');
-    save.textContent = name.replace(/\.tvr$/, '');
+    save.textContent = name.replace(/\.replay$/, '');
     save.title = 'Download';
     save.href = '#';
     save.onclick = (e) => {
@@ -217,8 +219,8 @@ function listReplays() {
 function playReplayFile(file) {
   if (!file || !window.FS) return;
   file.arrayBuffer().then((buffer) => {
-    FS.writeFile('/user_data/dropped.tvr', new Uint8Array(buffer));
-    saveUserData(() => { location.search = '?replay=dropped.tvr'; });
+    FS.writeFile('/user_data/dropped.replay', new Uint8Array(buffer));
+    saveUserData(() => { location.search = '?replay=dropped.replay'; });
   });
 }
 document.getElementById('pick').addEventListener('change', (e) => playReplayFile(e.target.files[0]));
@@ -249,9 +251,13 @@ function gameArguments() {
   if (!params.has('script') && !params.has('frames') && !params.has('start-ms')) {
     args.push('--start-ms', String(1 + Math.floor(Math.random() * 1e9)));
   }
+  // Live play records every match, as the desktop game does; a script only
+  // when asked (the runner records nothing unless told).
   if (params.has('replay')) {
     const path = replayPath(params.get('replay'));
     if (path) args.push('--replay', path); else logLine('not a replay name: ' + params.get('replay'));
+  } else if (!params.has('script') || params.has('record')) {
+    args.push('--replays', 'user_data/replays');
   }
   return args;
 }
@@ -264,6 +270,9 @@ var Module = {
   keptPictures: {},
   outcome: null,
   audio,
+  // For the tests: the newest frame's state, and user_data/ saves finished.
+  stateNow: () => JSON.parse(UTF8ToString(Module._web_state_now())),
+  syncsDone: () => syncsDone,
   print: (text) => console.log(text),
   printErr: (text) => logLine(text),
   setStatus: (text) => { if (text) say(text); },

@@ -1,0 +1,78 @@
+// The live page answers the keyboard: taps (down and up between two frames)
+// and holds move the title's cursor, choose a match, take balls and shoot;
+// the first key starts the sound, whose context runs and is fed by the mixer.
+//   node keys_sound.test.js SITE_DIR
+'use strict';
+const assert = require('assert');
+const path = require('path');
+const { serve, launch, openPage, pollPage } = require('./browser');
+
+const siteDir = process.argv[2];
+const state = () => Module.stateNow();
+
+async function titleCursor(page) {
+  // The title takes keys once its menu is up and still.
+  await pollPage(page, () => (Module.stateNow ? Module._web_steps() : 0), (n) => n > 150, 'the title running');
+  await page.keyboard.press('ArrowDown');
+  const down = await pollPage(page, state, (s) => s.title.row === 1, 'a tap of Down moving the cursor');
+  await page.keyboard.down('ArrowUp');
+  const up = await pollPage(page, state, (s) => s.title.row === 0, 'a held Up moving the cursor back');
+  await page.keyboard.up('ArrowUp');
+  console.log(`title: the cursor went to row ${down.title.row} at y ${down.title.y} and back to row ${up.title.row}`);
+}
+
+// Taps Z whenever a ball of the stack's colour is in reach, until three are
+// stacked, then taps X.
+async function takeAndShoot(page) {
+  await page.keyboard.press('KeyZ');
+  await pollPage(page, state, (s) => s.mode === 1, 'a tap of Z starting a match against the CPU');
+  const deadline = Date.now() + 240000;
+  let s;
+  let taps = 0;
+  for (;;) {
+    s = await page.evaluate(state);
+    const me = s.players[0];
+    if (me.fired) break;
+    if (Date.now() > deadline) assert.fail(`no shot within 240 s after ${taps} taps; last state ${JSON.stringify(s).slice(0, 500)}`);
+    if (me.count >= 3 && me.anim[0] !== 1) {
+      await page.keyboard.press('KeyX');
+      taps++;
+    } else if (me.reachBall >= 0 && me.anim[0] !== 1) {
+      const ball = s.ring[me.reachBall];
+      if (me.count === 0 || ball[0] === me.colour) {
+        await page.keyboard.press('KeyZ');
+        taps++;
+        await pollPage(page, state, (t) => t.players[0].anim[0] === 1 || t.mode !== 1, 'the take starting');
+      }
+    }
+    await new Promise((r) => setTimeout(r, 5));
+  }
+  console.log(`match: ${s.players[0].count} balls taken and a shot fired after ${taps} taps`);
+}
+
+async function sound(page) {
+  const status = await pollPage(page, () => Module.audio.status(),
+                                (a) => a.state === 'running' && a.mixedFrames > 0 && a.nonZeroSamples > 0,
+                                'the audio context running on mixed sound');
+  console.log(`sound: ${status.kind} at ${status.sampleRate} Hz, ${status.mixedFrames} frames mixed, ` +
+              `${status.nonZeroSamples} samples not silent`);
+}
+
+(async () => {
+  const site = await serve(path.resolve(siteDir));
+  const { context, close } = await launch();
+  let failed = 0;
+  const page = await openPage(context, site.base);
+  for (const [name, step] of [['title cursor', titleCursor], ['take and shoot', takeAndShoot], ['sound', sound]]) {
+    try {
+      await step(page);
+    } catch (e) {
+      ++failed;
+      console.error(`${name}: ${e.message}`);
+    }
+  }
+  await close();
+  site.close();
+  console.log(`${3 - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})();
