@@ -12,7 +12,7 @@ const state = () => Module.stateNow();
 
 async function titleCursor(page) {
   // The title takes keys once its menu is up and still.
-  await pollPage(page, () => (Module.stateNow ? Module._web_steps() : 0), (n) => n > 150, 'the title running');
+  await pollPage(page, () => (window.Module && Module.started ? Module._web_steps() : 0), (n) => n > 150, 'the title running');
   await page.keyboard.press('ArrowDown');
   const down = await pollPage(page, state, (s) => s.title.row === 1, 'a tap of Down moving the cursor');
   await page.keyboard.down('ArrowUp');
@@ -34,15 +34,23 @@ async function takeAndShoot(page) {
     const me = s.players[0];
     if (me.fired) break;
     if (Date.now() > deadline) assert.fail(`no shot within 240 s after ${taps} taps; last state ${JSON.stringify(s).slice(0, 500)}`);
-    if (me.count >= 3 && me.anim[0] !== 1) {
+    const playing = s.mode === 1 && s.match.state === 3;
+    if (s.mode === 0 && s.title.phase === 0) {
+      // The CPU won the match: the next one starts from the title.
+      await page.keyboard.press('KeyZ');
+      await pollPage(page, state, (t) => t.mode !== 0 || t.title.phase !== 0, 'the title taking Z');
+    } else if (!playing || me.anim[0] === 1) {
+      // between rounds, or a take still running
+    } else if (me.count >= 3) {
       await page.keyboard.press('KeyX');
       taps++;
-    } else if (me.reachBall >= 0 && me.anim[0] !== 1) {
+    } else if (me.reachBall >= 0) {
       const ball = s.ring[me.reachBall];
       if (me.count === 0 || ball[0] === me.colour) {
         await page.keyboard.press('KeyZ');
         taps++;
-        await pollPage(page, state, (t) => t.players[0].anim[0] === 1 || t.mode !== 1, 'the take starting');
+        await pollPage(page, state, (t) => t.players[0].anim[0] === 1 || t.match.state !== 3,
+                       'the take starting');
       }
     }
     await new Promise((r) => setTimeout(r, 5));

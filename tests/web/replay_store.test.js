@@ -32,7 +32,7 @@ const kFrames = 6500;  // the first one-player match of this script ends before
 
     page = await openPage(context, site.base);  // a reload: only IndexedDB remembers
     await page.reload();
-    const names = await pollPage(page, () => (window.FS && Module.stateNow ? FS.readdir('/user_data/replays') : []),
+    const names = await pollPage(page, () => (window.Module && Module.started ? FS.readdir('/user_data/replays') : []),
                                  (n) => n.includes(file), 'the replay in user_data/replays after a reload', 60000);
     const bytes = await page.evaluate((f) => btoa(String.fromCharCode(...FS.readFile('/user_data/replays/' + f))), file);
     fs.writeFileSync(path.join(work, file), Buffer.from(bytes, 'base64'));

@@ -61,7 +61,7 @@ const audio = {
 
   start() {
     if (this.context) { this.resume(); return; }
-    const rate = Module._web_audio_rate ? Module._web_audio_rate() : 0;
+    const rate = Module.started ? Module._web_audio_rate() : 0;
     if (!rate) return;
     this.rate = rate;
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -116,7 +116,7 @@ const audio = {
   // After each animation frame: keep the graph a little ahead of what it plays,
   // or, with nobody listening yet, let the frames' share of sound go by.
   pump(framesRan) {
-    if (!Module._web_audio_rate || !Module._web_audio_rate()) return;
+    if (!Module._web_audio_rate()) return;
     if (!this.running()) {
       if (framesRan > 0) this.mix(Math.round(framesRan * kFrameMs * this.rateOrMixer() / 1000));
       return;
@@ -311,7 +311,9 @@ var Module = {
         .finally(() => removeRunDependency('script'));
     }
   }],
+  started: false,
   onRuntimeInitialized: () => {
+    Module.started = true;
     listReplays();
     say(params.has('replay') ? 'Watching a replay' : params.has('script') ? 'Running a script' : 'Playing');
     const status = Module.callMain(gameArguments());
