@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "platform/display.h"
 #include "platform/faults.h"
+#include "hosts/blocking_loop.h"
 #include "hosts/headless/headless.h"
 #include "platform/window.h"
 #include "shell/shell.h"
@@ -144,13 +145,45 @@ TEST(ShellLoop, NoFrameRunsWhileInactive) {
                                        if (frame == 3) headless::Deactivate(5000);
                                        if (frame == 6) plat::PostMessage(nullptr, plat::kMsgKeyDown, 27, 0);
                                      }});
-  char none[] = "";
-  EXPECT_EQ(WinMain(nullptr, nullptr, none, 0), 0);
+  EXPECT_EQ(RunShellBlocking(), 0);
   headless::SetHooks(headless::Hooks{});
   ASSERT_EQ(presentedAt.size(), 7u);
   EXPECT_LT(presentedAt[3] - presentedAt[2], 100u);
   EXPECT_GE(presentedAt[4] - presentedAt[3], 5000u);  // the wait moved the clock on
   EXPECT_LT(presentedAt[5] - presentedAt[4], 100u);
+  plat::ResetWindowing();
+}
+
+// The turns a host loops over: inactive, a turn runs no frame unless the
+// driver plays on without focus (online); a quit ends with its status.
+TEST(ShellLoop, TurnsFollowActivationAndTheDriver) {
+  headless::Reset(1000);
+  plat::faults = plat::Faults{};
+  plat::ResetWindowing();
+  static int frames;
+  static bool unfocused;
+  frames = 0;
+  unfocused = false;
+  const FrameDriver before = ShellFrameDriver();
+  FrameDriver counting = before;
+  counting.frame = [] { return ++frames, GameStep(true); };
+  counting.playsUnfocused = [] { return unfocused; };
+  ShellSetFrameDriver(counting);
+  ASSERT_TRUE(ShellStart(nullptr));
+  int status = -1;
+  EXPECT_EQ(ShellRunTurn(&status), kTurnFrame);
+  bActive = 0;
+  EXPECT_EQ(ShellRunTurn(&status), kTurnIdle);
+  EXPECT_EQ(frames, 1);
+  unfocused = true;
+  EXPECT_EQ(ShellRunTurn(&status), kTurnFrame);
+  EXPECT_EQ(frames, 2);
+  plat::PostQuitMessage(3);
+  EXPECT_EQ(ShellRunTurn(&status), kTurnEnd);
+  EXPECT_EQ(status, 3);
+  ShellSetFrameDriver(before);
+  nPlayMode = 0;
+  bReady = 0;
   plat::ResetWindowing();
 }
 

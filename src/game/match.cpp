@@ -3,7 +3,7 @@
 #include "draw/draw.h"
 #include "game/game.h"
 #include "input/input.h"
-#include "session/inputs.h"
+#include "shell/frame_input.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 

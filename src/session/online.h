@@ -12,7 +12,7 @@
 
 #include "session/net_conditioner.h"
 #include "session/net_link.h"
-#include "session/inputs.h"
+#include "shell/frame_input.h"
 #include "session/net_message.h"
 
 enum OnlineRole : int32_t { kOnlineOff = 0, kOnlineHost = 1, kOnlineGuest = 2 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session/inputs.h"
+#include "shell/frame_input.h"
 #include "session/state.h"
 
 extern const char kGameVersion[];

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "input/input.h"
-#include "session/inputs.h"
+#include "shell/frame_input.h"
 #include "session/online.h"
 #include "session/session.h"
 #include "session/state.h"

@@ -1,20 +1,31 @@
 // One frame: pace, restore, read the pads, clear, run the mode, upload the
 // fading palette entries, present. The steps after the pacing also run on
 // their own, unseen and unheard, when a session runs frames again.
+#include <cstdlib>
+
 #include "display/display.h"
 #include "draw/draw.h"
 #include "game/game.h"
 #include "input/input.h"
 #include "platform/clock.h"
-#include "session/inputs.h"
-#include "session/online.h"
-#include "session/session.h"
-#include "sound/sound.h"
+#include "shell/frame_input.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 
 FramePaceState framePace = {false, 0};
 
 namespace {
+
+bool LiveStep() { return GameStep(true); }
+bool NeverUnfocused() { return false; }
+// The C library's generator, as the game's design seeds it; a session seeds
+// its own copyable state instead.
+void LibrarySeed(uint32_t ms) { std::srand(ms); }
+int32_t SettingAsRead(int32_t fromFile) { return fromFile; }
+void NothingAtExit() {}
+
+// Until a host chooses, frames run live and unrecorded.
+FrameDriver frameDriver = {LibrarySeed, SettingAsRead, LiveStep, NeverUnfocused, NothingAtExit};
 
 bool RunMode() {
   if (nPlayMode == 0) return TitleFrame();
@@ -51,12 +62,11 @@ bool GameFrame() {
   while (!FramePace(kFramesPerSecond)) {
   }
   plat::FrameBegins(framePace.nextTick);
-  if (OnlineActive()) return OnlineFrame();
-  if (OnlineNoticeActive()) return OnlineNoticeFrame();
-  SessionBeforeFrame();
-  if (!GameStep(true)) return false;
-  return SessionAfterFrame();
+  return frameDriver.frame();
 }
+
+void ShellSetFrameDriver(const FrameDriver& driver) { frameDriver = driver; }
+const FrameDriver& ShellFrameDriver() { return frameDriver; }
 
 void GamePresent() { Present(); }
 

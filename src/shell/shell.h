@@ -35,8 +35,34 @@ struct FramePaceState {
 extern FramePaceState framePace;
 constexpr int kFramesPerSecond = 85;
 
-int WinMain(void* hInstance, void* hPrevInstance, char* cmdLine, int nCmdShow);
+// How frames are driven: live (recorded), from a replay, or online. The
+// host's main chooses one before start-up; the shell only calls it, so it
+// never learns which it is. Every entry is required.
+struct FrameDriver {
+  void (*seed)(uint32_t ms);                     // start-up seeds the game's random generator
+  int32_t (*displaySetting)(int32_t fromFile);   // the display setting to use (a replay has its own)
+  bool (*frame)();                               // one frame after the pacing; false ends the run
+  bool (*playsUnfocused)();                      // frames go on while the window is inactive
+  void (*exit)();                                // shut-down, before the devices are released
+};
+void ShellSetFrameDriver(const FrameDriver& driver);
+const FrameDriver& ShellFrameDriver();
+
+// The entry as two calls, so that whoever owns the loop (a blocking host loop,
+// or a browser's animation frames) can drive it. ShellStart is WinMain's
+// start-up: window class, window, GameInit; false after a failure it has
+// already reported. ShellRunTurn is one turn of its message loop: every
+// waiting message, then one frame unless the application is inactive.
+enum ShellTurn {
+  kTurnFrame,  // a frame ran
+  kTurnIdle,   // inactive: no frame ran; a blocking host waits for a message
+  kTurnEnd,    // the program ended; *exitStatus holds its status
+};
+bool ShellStart(void* hInstance);
+ShellTurn ShellRunTurn(int* exitStatus);
+
 bool GameInit(plat::Window* hWnd);
+// Paces, then runs one frame through the frame driver.
 bool GameFrame();
 // GameFrame without the pacing: restore, read the pads, clear, run the mode,
 // upload the fading palette, and present only when `show` is set.

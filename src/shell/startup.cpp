@@ -7,9 +7,6 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "session/online.h"
-#include "session/random.h"
-#include "session/session.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -60,13 +57,13 @@ bool OpenSound(plat::Window* hWnd) {
 
 bool GameInit(plat::Window* hWnd) {
   plat::TimeBeginPeriod(1);
-  RandomSeed(plat::TimeGetTime());
+  ShellFrameDriver().seed(plat::TimeGetTime());
   Setting setting{0};
   if (!ReadSetting(&setting)) {
     setting.nScreenType = 0;
     plat::SetLastFileError("");  // the setting file is optional
   }
-  setting.nScreenType = SessionDisplaySetting(setting.nScreenType);
+  setting.nScreenType = ShellFrameDriver().displaySetting(setting.nScreenType);
   if (setting.nScreenType != 0) displayModes[0].width = 319;
   if (!DDSetScreen(hWnd, displayModes, 0, 1)) return false;
   if (!LoadFontAndPalette()) return false;
@@ -87,8 +84,7 @@ bool GameInit(plat::Window* hWnd) {
 }
 
 void GameExit(plat::Window*) {
-  OnlineClose();
-  SessionEnd();
+  ShellFrameDriver().exit();
   plat::TimeEndPeriod(1);
   DSReleaseAll();
   DDReleaseAll();

@@ -1,6 +1,6 @@
-// The entry: window class, window, start-up, and the message loop that runs a
-// frame whenever no message waits and the application is active.
-#include "session/online.h"
+// The entry: window class, window, start-up, and the turns of the message
+// loop, each handling every waiting message and then running a frame when the
+// application is active. The loop itself belongs to the host.
 #include "shell/shell.h"
 
 void* hInstMain = nullptr;
@@ -19,34 +19,14 @@ int EndByFailure() {
   TraceReportFailure();
   return kFailureExitStatus;
 }
-
-int MessageLoop() {
-  for (;;) {
-    plat::Msg msg;
-    if (plat::PeekMessage(&msg)) {
-      if (msg.message == plat::kMsgQuit) {
-        GameExit(hWndMain);
-        return static_cast<int>(msg.wParam);
-      }
-      plat::DispatchMessage(msg);
-      continue;
-    }
-    // An online game plays on without focus: the other player does.
-    if (!bActive && !OnlineActive()) {
-      plat::WaitMessage();
-      continue;
-    }
-    if (!GameFrame()) return EndByFailure();
-  }
-}
 }  // namespace
 
-int WinMain(void* hInstance, void*, char*, int) {
+bool ShellStart(void* hInstance) {
   hInstMain = hInstance;
   if (!plat::RegisterWindowClass("Torvane", WndProc, kIconResource)) {
     DebugTrace("the window class cannot be registered");
     TraceReportFailure();
-    return kFailureExitStatus;
+    return false;
   }
   // Our windows have no frame, so the outer rectangle is the 320x240 client area.
   const plat::Rect outer{0, 0, 320, 240};
@@ -55,9 +35,30 @@ int WinMain(void* hInstance, void*, char*, int) {
   if (!hWndMain) {
     DebugTrace("the window cannot be created");
     TraceReportFailure();
-    return kFailureExitStatus;
+    return false;
   }
-  if (!GameInit(hWndMain)) return EndByFailure();
+  if (!GameInit(hWndMain)) {
+    EndByFailure();
+    return false;
+  }
   bReady = 1;
-  return MessageLoop();
+  return true;
+}
+
+ShellTurn ShellRunTurn(int* exitStatus) {
+  plat::Msg msg;
+  while (plat::PeekMessage(&msg)) {
+    if (msg.message == plat::kMsgQuit) {
+      GameExit(hWndMain);
+      *exitStatus = static_cast<int>(msg.wParam);
+      return kTurnEnd;
+    }
+    plat::DispatchMessage(msg);
+  }
+  if (!bActive && !ShellFrameDriver().playsUnfocused()) return kTurnIdle;
+  if (!GameFrame()) {
+    *exitStatus = EndByFailure();
+    return kTurnEnd;
+  }
+  return kTurnFrame;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/display.h"
 #include "platform/faults.h"
+#include "hosts/blocking_loop.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/mix_file.h"
 #include "hosts/headless/runner_online.h"
@@ -19,7 +20,8 @@
 #include "hosts/headless/sound_log.h"
 #include "hosts/headless/state_line.h"
 #include "platform/window.h"
-#include "session/inputs.h"
+#include "shell/frame_input.h"
+#include "session/drivers.h"
 #include "session/session.h"
 #include "session/state.h"
 #include "shell/shell.h"
@@ -423,8 +425,10 @@ int RunnerMain(int argc, char** argv) {
   }
   // --frames 0: nothing is presented; end before the first frame.
   if (run.opt.frames == 0) plat::PostMessage(nullptr, plat::kMsgKeyDown, kVkEscape, 0);
-  char noArguments[] = "";
-  const int status = WinMain(nullptr, nullptr, noArguments, 0);
+  ShellSetFrameDriver(!run.opt.replay.empty()              ? SessionReplayDriver()
+                      : run.opt.online.role != kOnlineOff ? SessionOnlineDriver()
+                                                          : SessionLiveDriver());
+  const int status = RunShellBlocking();
   if (run.state) std::fclose(run.state);
   MixFileClose();
   const ReplayOutcome outcome = SessionReplayOutcome();

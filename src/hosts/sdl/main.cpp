@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "hosts/blocking_loop.h"
 #include "hosts/sdl/sdl_input.h"
+#include "session/drivers.h"
 #include "session/online.h"
 #include "session/session.h"
 #include "shell/shell.h"
@@ -98,9 +100,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "torvane: waiting for a guest on port %u\n", session.port);
     }
   }
+  ShellSetFrameDriver(replay                        ? SessionReplayDriver()
+                      : session.role != kOnlineOff ? SessionOnlineDriver()
+                                                   : SessionLiveDriver());
   SdlInputInit();
-  char noArguments[] = "";
-  const int status = WinMain(nullptr, nullptr, noArguments, 0);
+  const int status = RunShellBlocking();
   SdlInputShutdown();
   SDL_Quit();
   const ReplayOutcome outcome = SessionReplayOutcome();

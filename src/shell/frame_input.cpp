@@ -1,5 +1,5 @@
 // The frame's inputs: live, recorded as they are read, or fed.
-#include "session/inputs.h"
+#include "shell/frame_input.h"
 
 #include "input/input.h"
 #include "platform/clock.h"
