@@ -59,7 +59,7 @@ async function launch() {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { context, close };
+  return { context, close, profile };
 }
 
 // Opens a page and gathers what it logs, to say when something fails.

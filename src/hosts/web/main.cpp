@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hosts/web/web_host.h"
+#include "session/drivers.h"
 #include "session/session.h"
 #include "shell/shell.h"
 
@@ -49,23 +50,23 @@ void End(int status) {
             static_cast<double>(outcome.checksum));
 }
 
-// One turn; false when the game has ended.
-bool Turn(web::Turn* what) {
+// One turn of the shell; false when the game has ended.
+bool Turn(ShellTurn* what) {
   int status = 0;
   const double begin = emscripten_get_now();
-  *what = web::GameTurn(&status);
-  if (*what == web::kTurnFrame) {
+  *what = ShellRunTurn(&status);
+  if (*what == kTurnFrame) {
     loop.stepMs += emscripten_get_now() - begin;
     ++loop.steps;
   }
-  if (*what != web::kTurnEnd) return true;
+  if (*what != kTurnEnd) return true;
   End(status);
   return false;
 }
 
 void RunScripted() {
   const double begin = emscripten_get_now();
-  web::Turn what;
+  ShellTurn what;
   while (emscripten_get_now() - begin < kScriptSliceMs) {
     if (!Turn(&what)) return;
   }
@@ -75,10 +76,10 @@ void RunScripted() {
 // Whole frames due by real time since the count started; an inactive game
 // runs its messages only, and counting starts again when it comes back.
 void RunLive(double now) {
-  web::Turn what;
+  ShellTurn what;
   if (loop.idle) {
     if (!Turn(&what)) return;
-    if (what != web::kTurnFrame) return;
+    if (what != kTurnFrame) return;
     loop.idle = false;
     loop.realBase = now;
     loop.framesRun = 1;
@@ -88,7 +89,7 @@ void RunLive(double now) {
   int ran = 0;
   while (loop.framesRun < due) {
     if (!Turn(&what)) return;
-    if (what == web::kTurnIdle) {
+    if (what == kTurnIdle) {
       loop.idle = true;
       break;
     }
@@ -138,6 +139,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (name == "--frames") ok = ToNumber(value, 0, 2000000000, &n), o->script.frames = static_cast<long>(n), o->scripted = true;
     else if (name == "--joysticks") ok = ToNumber(value, 0, 16, &n), o->script.joysticks = static_cast<int>(n);
     else if (name == "--dump-frames") o->script.dumpFrames = value;
+    else if (name == "--state-lines") ok = ToNumber(value, 0, 1, &n), o->script.stateLines = n != 0;
     else if (name == "--start-ms") ok = ToNumber(value, 0, 4294967295LL, &o->startMs);
     else if (name == "--replay") o->replay = value;
     else if (name == "--replays") o->replays = value;
@@ -180,8 +182,8 @@ int main(int argc, char** argv) {
     web::KeyboardListen();
     web::FocusListen();
   }
-  if (!web::GameStart()) {
-    TraceReportFailure();
+  ShellSetFrameDriver(loop.replay ? SessionReplayDriver() : SessionLiveDriver());
+  if (!ShellStart(nullptr)) {
     End(kFailureExitStatus);
     return kFailureExitStatus;
   }

@@ -102,8 +102,10 @@ void ScriptAfterPresent() {
   std::vector<std::string> sounds;
   sounds.swap(run.sounds);
   const long index = run.lines++;
-  const std::string line = headless::StateLine(static_cast<int>(index), sounds, TraceTakeNew());
-  web_state_line(line.data(), static_cast<int>(line.size()));
+  if (run.opt.stateLines) {
+    const std::string line = headless::StateLine(static_cast<int>(index), sounds, TraceTakeNew());
+    web_state_line(line.data(), static_cast<int>(line.size()));
+  }
   if (run.dumps.count(frame)) {
     PutPictureOnCanvas();
     web_keep_picture(frame);

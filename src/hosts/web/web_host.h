@@ -9,11 +9,6 @@
 
 namespace web {
 
-// Until the shell offers them: the start-up, and one turn of the message loop.
-enum Turn { kTurnFrame, kTurnIdle, kTurnEnd };
-bool GameStart();
-Turn GameTurn(int* status);
-
 // The virtual millisecond counter: every read advances it by 1 ms, as the
 // runner's does, so frames are identical whatever the real timing.
 void ClockStart(uint32_t startMs);
@@ -34,6 +29,7 @@ struct ScriptOptions {
   long frames = -1;        // after this many presented frames the run ends
   int joysticks = 0;
   std::string dumpFrames;  // frames whose canvas picture the page keeps
+  bool stateLines = true;  // off to time the frames alone
 };
 bool ScriptStart(const ScriptOptions& options, std::string* error);
 bool Scripted();

@@ -1,6 +1,6 @@
 // The page around the game: the canvas at whole scales, the sound, the
 // user_data/ folder kept in IndexedDB, replays to download or play, and the
-// runner-equal mode (?script=URL&frames=N&joysticks=N&dump-frames=LIST).
+// runner-equal mode (?script=URL&frames=N&joysticks=N&dump-frames=LIST&state-lines=0|1).
 'use strict';
 
 const params = new URLSearchParams(location.search);
@@ -243,7 +243,7 @@ function replayPath(value) {
 function gameArguments() {
   const args = [];
   if (params.has('script')) args.push('--script', '/script.txt');
-  for (const name of ['frames', 'joysticks', 'dump-frames', 'start-ms']) {
+  for (const name of ['frames', 'joysticks', 'dump-frames', 'start-ms', 'state-lines']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
   }
   // Live play starts its clock somewhere new each time, as the desktop

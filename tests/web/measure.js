@@ -1,0 +1,110 @@
+// Figures for docs/performance.md, not a test: the wasm frame's time against
+// the native runner's on the same frames, the page's processor share on the
+// idle title and in a match, and the site's size.
+//   node measure.js SITE_DIR TORVANE_HEADLESS GAME_DIR [FRAMES]
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { serve, launch, openPage, pollPage } = require('./browser');
+const { playScript } = require('./scripts');
+
+const [siteDir, headless, gameDir, framesArg] = process.argv.slice(2);
+const kFrames = Number(framesArg || 21000);
+const kRepeats = 3;
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+// Native: the runner's whole run less a run of one frame (start-up), per frame.
+function nativeFrameMs(scriptFile) {
+  const time = (frames) => {
+    const begin = process.hrtime.bigint();
+    execFileSync(headless, ['--script', scriptFile, '--frames', String(frames)], { cwd: gameDir });
+    return Number(process.hrtime.bigint() - begin) / 1e6;
+  };
+  const runs = [];
+  for (let i = 0; i < kRepeats; ++i) runs.push((time(kFrames) - time(1)) / (kFrames - 1));
+  return median(runs);
+}
+
+async function webFrameMs(context, site, name) {
+  const runs = [];
+  for (let i = 0; i < kRepeats; ++i) {
+    const page = await openPage(context, site.base + `?script=/extra/${name}&frames=${kFrames}&state-lines=0`);
+    await pollPage(page, () => window.Module && Module.outcome, (v) => v, 'the timed run', 600000);
+    runs.push(await page.evaluate(() => Module._web_step_ms() / Module._web_steps()));
+    await page.close();
+  }
+  return median(runs);
+}
+
+// Processor time of every Chromium process of this profile, in seconds.
+function chromiumCpuSeconds(profile) {
+  let ticks = 0;
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(profile)) continue;
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+    } catch (e) { /* gone meanwhile */ }
+  }
+  return ticks / 100;
+}
+
+async function cpuShare(profile, seconds) {
+  const before = chromiumCpuSeconds(profile);
+  const begin = Date.now();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  return (chromiumCpuSeconds(profile) - before) / ((Date.now() - begin) / 1000);
+}
+
+async function pageCpu(site) {
+  const { context, close, profile } = await launch();
+  const page = await openPage(context, site.base);
+  await pollPage(page, () => window.Module && Module.started && Module._web_steps(), (n) => n > 300, 'the title');
+  const title = await cpuShare(profile, 10);
+  await page.keyboard.press('KeyZ');
+  await pollPage(page, () => Module.stateNow().match.state, (s) => s === 3, 'a match in play');
+  const match = await cpuShare(profile, 10);
+  const steps = await page.evaluate(() => Module._web_steps());
+  await close();
+  return { title, match, steps };
+}
+
+function siteSize() {
+  const rows = [];
+  for (const name of fs.readdirSync(siteDir).sort()) {
+    const bytes = fs.readFileSync(path.join(siteDir, name));
+    rows.push({ name, bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
+  }
+  return rows;
+}
+
+(async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torvane-measure-'));
+  const script = playScript(1, kFrames, 7);
+  const scriptFile = path.join(work, 'play.txt');
+  fs.writeFileSync(scriptFile, script);
+  const site = await serve(path.resolve(siteDir));
+  site.put('play.txt', script);
+  const native = nativeFrameMs(scriptFile);
+  const { context, close } = await launch();
+  const wasm = await webFrameMs(context, site, 'play.txt');
+  await close();
+  console.log(`frame time over ${kFrames} frames (median of ${kRepeats}): native ${native.toFixed(4)} ms, ` +
+              `wasm ${wasm.toFixed(4)} ms, ratio ${(wasm / native).toFixed(2)}`);
+  const cpu = await pageCpu(site);
+  console.log(`page processor share of one core: title ${(cpu.title * 100).toFixed(1)}%, ` +
+              `match ${(cpu.match * 100).toFixed(1)}%`);
+  let total = 0;
+  let totalGzip = 0;
+  for (const r of siteSize()) {
+    total += r.bytes;
+    totalGzip += r.gzip;
+    console.log(`site: ${r.name} ${r.bytes} bytes (${r.gzip} gzipped)`);
+  }
+  console.log(`site: total ${total} bytes (${totalGzip} gzipped)`);
+  site.close();
+  fs.rmSync(work, { recursive: true, force: true });
+})();
