@@ -178,6 +178,16 @@ if os.path.exists(online):
         out("## Online play")
         out(text[at + len("## Targets and measurements"):].strip())
         out("")
+# The browser version is measured by tests/web/measure.js; its figures live in
+# docs/web.md and are repeated here.
+web = os.path.join(root, "docs", "web.md")
+if os.path.exists(web):
+    text = open(web).read()
+    at = text.find("## Measurements")
+    if at >= 0:
+        out("## In a browser")
+        out(text[at + len("## Measurements"):].strip())
+        out("")
 open(os.path.join(root, "docs", "performance.md"), "w").write("\n".join(lines))
 
 # ---- The plot: a bar a frame kind, the 1% of the budget marked -----------

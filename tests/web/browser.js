@@ -89,4 +89,24 @@ async function pollPage(page, probe, accept, what, deadlineMs = 120000, arg = un
   }
 }
 
-module.exports = { serve, launch, openPage, pollPage };
+// Runs named steps, each given the browser's context and the site, one after
+// another; prints "N passed, M failed" and exits with the verdict.
+async function runSteps(siteDir, steps) {
+  const site = await serve(path.resolve(siteDir));
+  const browser = await launch();
+  let failed = 0;
+  for (const [name, step] of steps) {
+    try {
+      await step(browser.context, site);
+    } catch (e) {
+      ++failed;
+      console.error(`${name}: ${e.message}`);
+    }
+  }
+  await browser.close();
+  site.close();
+  console.log(`${steps.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+module.exports = { serve, launch, openPage, pollPage, runSteps };

@@ -1,11 +1,13 @@
 // The live page answers the keyboard: taps (down and up between two frames)
 // and holds move the title's cursor, choose a match, take balls and shoot;
 // the first key starts the sound, whose context runs and is fed by the mixer.
+// A gamepad in the standard layout (the browser's Gamepad API, stood in for
+// by the test) moves the cursor with its D-pad and chooses with button A.
 //   node keys_sound.test.js SITE_DIR
 'use strict';
 const assert = require('assert');
 const path = require('path');
-const { serve, launch, openPage, pollPage } = require('./browser');
+const { openPage, pollPage, runSteps } = require('./browser');
 
 const siteDir = process.argv[2];
 const state = () => Module.stateNow();
@@ -66,21 +68,48 @@ async function sound(page) {
               `${status.nonZeroSamples} samples not silent`);
 }
 
-(async () => {
-  const site = await serve(path.resolve(siteDir));
-  const { context, close } = await launch();
-  let failed = 0;
+// A pad the page finds through navigator.getGamepads; the test presses its
+// buttons by setting window.testPad.pressed[n].
+function fakeGamepad() {
+  const pressed = new Array(17).fill(false);
+  window.testPad = { pressed };
+  const pad = () => ({
+    id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+    axes: [0, 0, 0, 0],
+    buttons: pressed.map((p) => ({ pressed: p, touched: p, value: p ? 1 : 0 })),
+  });
+  navigator.getGamepads = () => [pad()];
+}
+
+async function gamepad(context, site) {
+  await context.addInitScript(fakeGamepad);
   const page = await openPage(context, site.base);
-  for (const [name, step] of [['title cursor', titleCursor], ['take and shoot', takeAndShoot], ['sound', sound]]) {
-    try {
-      await step(page);
-    } catch (e) {
-      ++failed;
-      console.error(`${name}: ${e.message}`);
-    }
+  try {
+    await pollPage(page, () => (window.Module && Module.started ? Module._web_steps() : 0), (n) => n > 150, 'the title running');
+    const hold = async (button, until, what) => {
+      await page.evaluate((b) => { window.testPad.pressed[b] = true; }, button);
+      const s = await pollPage(page, state, until, what);
+      await page.evaluate((b) => { window.testPad.pressed[b] = false; }, button);
+      return s;
+    };
+    await hold(13, (s) => s.title.row === 1, 'the D-pad moving the cursor down');
+    const chosen = await hold(0, (s) => s.mode === 2, 'button A choosing two players');
+    console.log(`gamepad: the D-pad moved the cursor to row 1 and A started mode ${chosen.mode}`);
+  } finally {
+    await page.close();
   }
-  await close();
-  site.close();
-  console.log(`${3 - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
-})();
+}
+
+let page;
+runSteps(siteDir, [
+  ['title cursor', async (context, site) => {
+    page = await openPage(context, site.base);
+    await titleCursor(page);
+  }],
+  ['take and shoot', () => takeAndShoot(page)],
+  ['sound', async () => {
+    await sound(page);
+    await page.close();
+  }],
+  ['gamepad', gamepad],
+]);

@@ -8,52 +8,41 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch, openPage, pollPage } = require('./browser');
+const { openPage, pollPage, runSteps } = require('./browser');
 const { playScript } = require('./scripts');
 
 const [siteDir, headless, gameDir] = process.argv.slice(2);
 const kFrames = 6500;  // the first one-player match of this script ends before
 
-(async () => {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torvane-web-replay-'));
-  const site = await serve(path.resolve(siteDir));
-  const { context, close } = await launch();
-  let failed = 0;
-  try {
-    site.put('match.txt', playScript(1, kFrames, 7));
-    let page = await openPage(context, site.base + `?script=/extra/match.txt&frames=${kFrames}&record=1`);
-    const ended = await pollPage(page, () => window.Module && Module.outcome, (v) => v, 'the recorded run ending', 300000);
-    assert.strictEqual(ended.status, 0);
-    await pollPage(page, () => Module.syncsDone(), (n) => n > 0, 'user_data saved');
-    const saved = await page.evaluate(() => Module.stateLines.flatMap((l) => JSON.parse(l).traces)
-      .filter((t) => t.startsWith('replay saved')));
-    assert.ok(saved.length >= 1, 'the recorder said it saved a replay');
-    const [, file, frames, checksum] = saved[0].match(/^replay saved: user_data\/replays\/(\S+) \((\d+) frames, state checksum ([0-9a-f]+)\)/);
+async function keptAcrossReload(context, site) {
+  site.put('match.txt', playScript(1, kFrames, 7));
+  let page = await openPage(context, site.base + `?script=/extra/match.txt&frames=${kFrames}&record=1`);
+  const ended = await pollPage(page, () => window.Module && Module.outcome, (v) => v, 'the recorded run ending', 300000);
+  assert.strictEqual(ended.status, 0);
+  await pollPage(page, () => Module.syncsDone(), (n) => n > 0, 'user_data saved');
+  const saved = await page.evaluate(() => Module.stateLines.flatMap((l) => JSON.parse(l).traces)
+    .filter((t) => t.startsWith('replay saved')));
+  assert.ok(saved.length >= 1, 'the recorder said it saved a replay');
+  const [, file, frames, checksum] = saved[0].match(/^replay saved: user_data\/replays\/(\S+) \((\d+) frames, state checksum ([0-9a-f]+)\)/);
 
-    page = await openPage(context, site.base);  // a reload: only IndexedDB remembers
-    await page.reload();
-    const names = await pollPage(page, () => (window.Module && Module.started ? FS.readdir('/user_data/replays') : []),
-                                 (n) => n.includes(file), 'the replay in user_data/replays after a reload', 60000);
-    const bytes = await page.evaluate((f) => btoa(String.fromCharCode(...FS.readFile('/user_data/replays/' + f))), file);
-    fs.writeFileSync(path.join(work, file), Buffer.from(bytes, 'base64'));
+  page = await openPage(context, site.base);  // a reload: only IndexedDB remembers
+  await page.reload();
+  const names = await pollPage(page, () => (window.Module && Module.started ? FS.readdir('/user_data/replays') : []),
+                               (n) => n.includes(file), 'the replay in user_data/replays after a reload', 60000);
+  const bytes = await page.evaluate((f) => btoa(String.fromCharCode(...FS.readFile('/user_data/replays/' + f))), file);
+  fs.writeFileSync(path.join(work, file), Buffer.from(bytes, 'base64'));
 
-    await page.goto(site.base + '?replay=' + encodeURIComponent('replays/' + file));
-    const played = await pollPage(page, () => window.Module && Module.outcome, (v) => v, 'the replay played to its end', 300000);
-    assert.strictEqual(played.status, 0, 'the replay played without a divergence\n' + page.log.join('\n'));
-    const hex = (played.replay.checksum >>> 0).toString(16).padStart(8, '0');
-    assert.deepStrictEqual([played.replay.frames, hex], [Number(frames), checksum]);
-    const runner = execFileSync(headless, ['--replay', path.join(work, file)], { cwd: gameDir }).toString();
-    assert.ok(runner.includes(`${frames} frames, state checksum ${checksum}`), 'the runner: ' + runner);
-    console.log(`replay ${file} (one of ${names.length}) survived a reload and played ${played.replay.frames} ` +
-                `frames to state checksum ${hex}, as recorded and as the runner plays it`);
-  } catch (e) {
-    ++failed;
-    console.error(e.message);
-  } finally {
-    await close();
-    site.close();
-    fs.rmSync(work, { recursive: true, force: true });
-  }
-  console.log(`${1 - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
-})();
+  await page.goto(site.base + '?replay=' + encodeURIComponent('replays/' + file));
+  const played = await pollPage(page, () => window.Module && Module.outcome, (v) => v, 'the replay played to its end', 300000);
+  assert.strictEqual(played.status, 0, 'the replay played without a divergence\n' + page.log.join('\n'));
+  const hex = (played.replay.checksum >>> 0).toString(16).padStart(8, '0');
+  assert.deepStrictEqual([played.replay.frames, hex], [Number(frames), checksum]);
+  const runner = execFileSync(headless, ['--replay', path.join(work, file)], { cwd: gameDir }).toString();
+  assert.ok(runner.includes(`${frames} frames, state checksum ${checksum}`), 'the runner: ' + runner);
+  console.log(`replay ${file} (one of ${names.length}) survived a reload and played ${played.replay.frames} ` +
+              `frames to state checksum ${hex}, as recorded and as the runner plays it`);
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torvane-web-replay-'));
+process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
+runSteps(siteDir, [['kept across a reload', keptAcrossReload]]);

@@ -8,7 +8,7 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch, openPage, pollPage } = require('./browser');
+const { openPage, pollPage, runSteps } = require('./browser');
 const { playScript, runHeadless, readBmp } = require('./scripts');
 
 const [siteDir, headless, gameDir] = process.argv.slice(2);
@@ -79,25 +79,6 @@ async function runCase(context, site, work, c) {
   await page.close();
 }
 
-(async () => {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torvane-web-equal-'));
-  const site = await serve(path.resolve(siteDir));
-  const { context, close } = await launch();
-  let failed = 0;
-  try {
-    for (const c of cases) {
-      try {
-        await runCase(context, site, work, c);
-      } catch (e) {
-        ++failed;
-        console.error(e.message);
-      }
-    }
-  } finally {
-    await close();
-    site.close();
-    fs.rmSync(work, { recursive: true, force: true });
-  }
-  console.log(`${cases.length - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
-})();
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torvane-web-equal-'));
+process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
+runSteps(siteDir, cases.map((c) => [c.name, (context, site) => runCase(context, site, work, c)]));
