@@ -16,27 +16,41 @@ const kFrames = Number(framesArg || 21000);
 const kRepeats = 3;
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
-// Native: the runner's whole run less a run of one frame (start-up), per frame.
+// Native: the runner's whole run less a run of one frame (start-up), per
+// frame, in real time and in processor time (bash's time: user + system).
 function nativeFrameMs(scriptFile) {
   const time = (frames) => {
     const begin = process.hrtime.bigint();
-    execFileSync(headless, ['--script', scriptFile, '--frames', String(frames)], { cwd: gameDir });
-    return Number(process.hrtime.bigint() - begin) / 1e6;
+    const out = execFileSync('bash', ['-c', 'TIMEFORMAT="%U %S"; { time "$0" "$@" >/dev/null; } 2>&1',
+                                      headless, '--script', scriptFile, '--frames', String(frames)],
+                             { cwd: gameDir }).toString().trim().split('\n').pop().split(' ');
+    return { real: Number(process.hrtime.bigint() - begin) / 1e6, cpu: (Number(out[0]) + Number(out[1])) * 1000 };
   };
-  const runs = [];
-  for (let i = 0; i < kRepeats; ++i) runs.push((time(kFrames) - time(1)) / (kFrames - 1));
-  return median(runs);
+  const real = [];
+  const cpu = [];
+  for (let i = 0; i < kRepeats; ++i) {
+    const all = time(kFrames);
+    const one = time(1);
+    real.push((all.real - one.real) / (kFrames - 1));
+    cpu.push((all.cpu - one.cpu) / (kFrames - 1));
+  }
+  return { real: median(real), cpu: median(cpu) };
 }
 
-async function webFrameMs(context, site, name) {
-  const runs = [];
+// The page: real time inside the shell's turns, per frame, and the processor
+// time of all of Chromium's processes over the run (start-up included) per frame.
+async function webFrameMs(context, profile, site, name) {
+  const real = [];
+  const cpu = [];
   for (let i = 0; i < kRepeats; ++i) {
+    const before = chromiumCpuSeconds(profile);
     const page = await openPage(context, site.base + `?script=/extra/${name}&frames=${kFrames}&state-lines=0`);
     await pollPage(page, () => window.Module && Module.outcome, (v) => v, 'the timed run', 600000);
-    runs.push(await page.evaluate(() => Module._web_step_ms() / Module._web_steps()));
+    cpu.push((chromiumCpuSeconds(profile) - before) * 1000 / kFrames);
+    real.push(await page.evaluate(() => Module._web_step_ms() / Module._web_steps()));
     await page.close();
   }
-  return median(runs);
+  return { real: median(real), cpu: median(cpu) };
 }
 
 // Processor time of every Chromium process of this profile, in seconds.
@@ -89,11 +103,14 @@ function siteSize() {
   const site = await serve(path.resolve(siteDir));
   site.put('play.txt', script);
   const native = nativeFrameMs(scriptFile);
-  const { context, close } = await launch();
-  const wasm = await webFrameMs(context, site, 'play.txt');
+  const { context, close, profile } = await launch();
+  const wasm = await webFrameMs(context, profile, site, 'play.txt');
   await close();
-  console.log(`frame time over ${kFrames} frames (median of ${kRepeats}): native ${native.toFixed(4)} ms, ` +
-              `wasm ${wasm.toFixed(4)} ms, ratio ${(wasm / native).toFixed(2)}`);
+  console.log(`frame time over ${kFrames} frames (median of ${kRepeats}): ` +
+              `real time: native ${native.real.toFixed(4)} ms, wasm ${wasm.real.toFixed(4)} ms, ` +
+              `ratio ${(wasm.real / native.real).toFixed(2)}; processor time: native ${native.cpu.toFixed(4)} ms, ` +
+              `page ${wasm.cpu.toFixed(4)} ms, ratio ${(wasm.cpu / native.cpu).toFixed(2)}`);
+  console.log(`load average: ${os.loadavg().map((v) => v.toFixed(1)).join(', ')}`);
   const cpu = await pageCpu(site);
   console.log(`page processor share of one core: title ${(cpu.title * 100).toFixed(1)}%, ` +
               `match ${(cpu.match * 100).toFixed(1)}%`);

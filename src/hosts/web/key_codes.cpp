@@ -86,6 +86,7 @@ int RunMember(const char* code, const char* prefix, int low, int high) {
   if (std::strcmp(prefix, "Key") == 0) {
     return rest[0] >= 'A' && rest[0] <= 'Z' && rest[1] == '\0' ? rest[0] - 'A' : -1;
   }
+  if (rest[0] == '0' && rest[1] != '\0') return -1;  // "Digit01" names no key
   int value = 0;
   int digits = 0;
   for (; *rest; ++rest, ++digits) {

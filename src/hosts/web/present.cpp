@@ -1,6 +1,8 @@
 // The picture: kept as 8-bit pixels with their palette at every present, and
 // turned into RGBA for the canvas only when the page shows it, so frames that
-// run between two animation frames cost a copy and nothing more.
+// run between two animation frames cost a copy and nothing more. A picture
+// equal to the one the canvas shows (the idle title, a pause) is not drawn
+// again.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -20,6 +22,8 @@ struct Picture {
   int frames = 0;     // presented so far
   int shown = -1;     // the frame the canvas shows
   std::vector<uint8_t> rgba;
+  std::vector<uint8_t> shownPixels;  // what the canvas shows, as 8-bit pixels
+  plat::PaletteEntry shownPalette[256] = {};
 };
 Picture picture;
 
@@ -48,10 +52,19 @@ void PutPictureOnCanvas() {
   for (size_t i = 0; i < count; ++i) std::memcpy(out + i * 4, &colour[picture.pixels[i]], 4);
   web_put_rgba(out, picture.width, picture.height);
   picture.shown = picture.frames;
+  picture.shownPixels = picture.pixels;
+  std::copy(picture.palette, picture.palette + 256, picture.shownPalette);
 }
 
 void ShowNewestPicture() {
-  if (picture.shown != picture.frames) PutPictureOnCanvas();
+  if (picture.shown == picture.frames) return;
+  const bool same = picture.shownPixels == picture.pixels &&
+                    std::memcmp(picture.shownPalette, picture.palette, sizeof picture.palette) == 0;
+  if (same) {
+    picture.shown = picture.frames;
+    return;
+  }
+  PutPictureOnCanvas();
 }
 
 }  // namespace web
