@@ -1,6 +1,7 @@
 // A match recorded in the page is kept in IndexedDB: after a reload it is
 // still there, plays to its end with every checksum agreeing, and ends on the
-// frame count and state checksum the recorder wrote and the runner computes.
+// frame count and state checksum the recorder wrote and the runner computes;
+// the same file picked with the page's file picker plays the same way.
 //   node replay_store.test.js SITE_DIR TORVANE_HEADLESS GAME_DIR
 'use strict';
 const assert = require('assert');
@@ -41,6 +42,19 @@ async function keptAcrossReload(context, site) {
   assert.ok(runner.includes(`${frames} frames, state checksum ${checksum}`), 'the runner: ' + runner);
   console.log(`replay ${file} (one of ${names.length}) survived a reload and played ${played.replay.frames} ` +
               `frames to state checksum ${hex}, as recorded and as the runner plays it`);
+
+  // The same file picked with the page's file picker plays the same way.
+  await page.goto(site.base);
+  await pollPage(page, () => window.Module && Module.started, (v) => v, 'the page starting again');
+  await Promise.all([
+    page.waitForURL(/replay=dropped\.replay/, { timeout: 60000 }),
+    page.setInputFiles('#pick', path.join(work, file)),
+  ]);
+  const picked = await pollPage(page, () => window.Module && Module.outcome, (v) => v, 'the picked replay played', 300000);
+  assert.strictEqual(picked.status, 0);
+  assert.deepStrictEqual([picked.replay.frames, (picked.replay.checksum >>> 0).toString(16).padStart(8, '0')],
+                         [Number(frames), checksum]);
+  console.log(`the same file picked with the file picker played to the same end`);
 }
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'torvane-web-replay-'));

@@ -14,6 +14,9 @@ file(GLOB TORVANE_CORE_SOURCES CONFIGURE_DEPENDS
 list(FILTER TORVANE_CORE_SOURCES EXCLUDE REGEX ".*/session/net_link\\.cpp$")
 add_library(torvane_core STATIC ${TORVANE_CORE_SOURCES})
 target_include_directories(torvane_core PUBLIC src)
+# The drawing's pixel loops vectorise, as they do natively; every browser
+# that runs this build's other features has WebAssembly SIMD.
+target_compile_options(torvane_core PUBLIC -msimd128)
 
 # The runner's script reader, state-line writer and play names serve the
 # page's runner-equal mode.
