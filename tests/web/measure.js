@@ -38,32 +38,68 @@ function nativeFrameMs(scriptFile) {
 }
 
 // The page: real time inside the shell's turns, per frame, and the processor
-// time of all of Chromium's processes over the run (start-up included) per frame.
+// time of the renderer's main thread from the page's start to the run's end.
 async function webFrameMs(context, profile, site, name) {
   const real = [];
   const cpu = [];
   for (let i = 0; i < kRepeats; ++i) {
-    const before = chromiumCpuSeconds(profile);
-    const page = await openPage(context, site.base + `?script=/extra/${name}&frames=${kFrames}&state-lines=0`);
+    const page = await openPage(context, 'about:blank');
+    const before = rendererMainCpuSeconds(profile);
+    await page.goto(site.base + `?script=/extra/${name}&frames=${kFrames}&state-lines=0`);
     await pollPage(page, () => window.Module && Module.outcome, (v) => v, 'the timed run', 600000);
-    cpu.push((chromiumCpuSeconds(profile) - before) * 1000 / kFrames);
+    cpu.push((rendererMainCpuSeconds(profile) - before) * 1000 / kFrames);
     real.push(await page.evaluate(() => Module._web_step_ms() / Module._web_steps()));
     await page.close();
   }
   return { real: median(real), cpu: median(cpu) };
 }
 
-// Processor time of every Chromium process of this profile, in seconds.
-function chromiumCpuSeconds(profile) {
-  let ticks = 0;
+// The processes of this profile's Chromium: the one started with the profile
+// and everything descending from it (zygote, renderers, GPU, utilities).
+function chromiumProcesses(profile) {
+  const parent = new Map();
+  const roots = [];
   for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
     try {
-      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(profile)) continue;
-      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+      parent.set(pid, fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(profile)) roots.push(pid);
     } catch (e) { /* gone meanwhile */ }
   }
-  return ticks / 100;
+  const ours = (pid) => {
+    for (let p = pid, hops = 0; p && p !== '0' && hops < 20; p = parent.get(p), ++hops) {
+      if (roots.includes(p)) return true;
+    }
+    return false;
+  };
+  return [...parent.keys()].filter(ours);
+}
+
+// utime + stime of a /proc stat line, in seconds.
+function statSeconds(file) {
+  const fields = fs.readFileSync(file, 'utf8').split(') ')[1].split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / 100;
+}
+
+// Processor time of every Chromium process of this profile, in seconds.
+function chromiumCpuSeconds(profile) {
+  let seconds = 0;
+  for (const pid of chromiumProcesses(profile)) {
+    try { seconds += statSeconds(`/proc/${pid}/stat`); } catch (e) { /* gone meanwhile */ }
+  }
+  return seconds;
+}
+
+// Processor time of the renderers' main threads (the thread whose id is the
+// process's), where the page's wasm runs.
+function rendererMainCpuSeconds(profile) {
+  let seconds = 0;
+  for (const pid of chromiumProcesses(profile)) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      seconds += statSeconds(`/proc/${pid}/task/${pid}/stat`);
+    } catch (e) { /* gone meanwhile */ }
+  }
+  return seconds;
 }
 
 async function cpuShare(profile, seconds) {
@@ -109,7 +145,7 @@ function siteSize() {
   console.log(`frame time over ${kFrames} frames (median of ${kRepeats}): ` +
               `real time: native ${native.real.toFixed(4)} ms, wasm ${wasm.real.toFixed(4)} ms, ` +
               `ratio ${(wasm.real / native.real).toFixed(2)}; processor time: native ${native.cpu.toFixed(4)} ms, ` +
-              `page ${wasm.cpu.toFixed(4)} ms, ratio ${(wasm.cpu / native.cpu).toFixed(2)}`);
+              `page's main thread ${wasm.cpu.toFixed(4)} ms, ratio ${(wasm.cpu / native.cpu).toFixed(2)}`);
   console.log(`load average: ${os.loadavg().map((v) => v.toFixed(1)).join(', ')}`);
   const cpu = await pageCpu(site);
   console.log(`page processor share of one core: title ${(cpu.title * 100).toFixed(1)}%, ` +
