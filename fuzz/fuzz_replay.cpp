@@ -23,13 +23,20 @@ std::vector<uint8_t> ValidReplay() {
   std::vector<uint8_t> file;
   ReplayEncodeHeader(&file, 0, start);
   int32_t clock = 0;
+  uint32_t hash = kReplayHashStart;
+  size_t hashed = 0;
+  auto checksum = [&] {
+    hash = ReplayHashBytes(hash, file.data() + hashed, file.size() - hashed);
+    hashed = file.size();
+    ReplayEncodeChecksum(&file, 0x12345678u, hash);
+  };
   for (int f = 0; f < 200; ++f) {
     FrameInput input{};
     input.pads[0] = PadInput{static_cast<uint16_t>(f % 16), static_cast<uint16_t>(f % 4), 5};
     input.clockCount = f % 3;
     for (int i = 0; i < input.clockCount; ++i) input.clockReads[i] = f * 12 + i * 1000;
     ReplayEncodeFrame(&file, input, &clock);
-    if (f % 85 == 84) ReplayEncodeChecksum(&file, 0x12345678u);
+    if (f % 85 == 84 || f == 199) checksum();
   }
   ReplayEncodeEnd(&file, 200);
   return file;
@@ -38,12 +45,19 @@ std::vector<uint8_t> ValidReplay() {
 void CheckParsed(const Replay& replay) {
   // What the reader accepts, the game can load and play.
   if (!StateCheck(replay.start).empty() || !StateAtMatchLoad(replay.start)) std::abort();
-  if (replay.frames.empty()) std::abort();
-  for (const FrameInput& f : replay.frames) {
+  if (replay.frameCount == 0) std::abort();
+  // Every frame decodes again as it plays, and the memory stays near the file's size.
+  ReplayCursor cursor = ReplayFirstFrame(replay);
+  FrameInput f{};
+  uint32_t decoded = 0;
+  while (ReplayNextFrame(replay, &cursor, &f)) {
     if (f.clockCount < 0 || f.clockCount > kMaxClockReads) std::abort();
+    decoded += 1;
   }
+  if (decoded != replay.frameCount) std::abort();
+  if (ReplayHeldBytes(replay) > 2 * replay.image.size() + 65536) std::abort();
   for (const ReplayChecksum& c : replay.checksums) {
-    if (c.frames > replay.frames.size()) std::abort();
+    if (c.frames > replay.frameCount) std::abort();
   }
   if (!LoadState(replay.start)) std::abort();
 }

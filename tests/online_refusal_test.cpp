@@ -34,10 +34,11 @@ TEST(OnlineRefusal, AnotherVersionIsRefusedOnBothSides) {
   const Peer h = host.get();
   EXPECT_EQ(guest.status, 1);
   EXPECT_TRUE(Has(guest.errors, "the host runs Torvane ")) << guest.errors;
-  EXPECT_TRUE(Has(guest.errors, "this is Torvane 0.9-other (protocol 1); both must run the same version"))
+  const std::string protocol = "(protocol " + std::to_string(kNetProtocolVersion) + ")";
+  EXPECT_TRUE(Has(guest.errors, "this is Torvane 0.9-other " + protocol + "; both must run the same version"))
       << guest.errors;
   EXPECT_TRUE(Has(h.errors, "online: refused the guest at 127.0.0.1:")) << h.errors;
-  EXPECT_TRUE(Has(h.errors, "it runs Torvane 0.9-other (protocol 1)")) << h.errors;
+  EXPECT_TRUE(Has(h.errors, "it runs Torvane 0.9-other " + protocol)) << h.errors;
 }
 
 TEST(OnlineRefusal, AJoinThatFindsNobodyGivesUpAfterTenSeconds) {

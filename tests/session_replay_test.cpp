@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "session/session.h"
+#include "support/replay_bytes.h"
 #include "support/runner.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using runner::RunHeadless;
+using namespace replay_bytes;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -110,6 +112,32 @@ TEST(Replay, AMatchCutShortIsSavedUpToItsLastFrame) {
   EXPECT_EQ(WithoutFrameAndTraces(back.lines.back()), WithoutFrameAndTraces(rec.live.lines.back()));
 }
 
+TEST(Replay, AFileOfTheFormerFormatStillPlays) {
+  TempDir dir;
+  const Recorded rec = Record(dir, "new.replay", "", {"--random", "5", "--frames", "3000"}, "");
+  ASSERT_EQ(rec.live.status, 0);
+  const std::string file = ReadFile(rec.file);
+  ASSERT_EQ(file[8], 2);
+  dir.Write("old.replay", AsFormatOne(file, [](int, int) { return true; }));
+  const runner::RunResult now = RunHeadless("", {"--replay", rec.file});
+  const runner::RunResult old = RunHeadless("", {"--replay", dir.File("old.replay")});
+  ASSERT_EQ(old.status, 0) << old.errors;
+  EXPECT_EQ(old.stateText, now.stateText);
+  EXPECT_EQ(old.lines.size(), 3000u - MatchLoadFrame(rec.live));
+}
+
+// Lost surfaces are the runner's own fault injection: the recorded match and
+// its playback without losses must agree.
+TEST(Replay, ARecordingWithLostSurfacesPlaysBack) {
+  TempDir dir;
+  const Recorded rec =
+      Record(dir, "lost.replay", "", {"--random", "7", "--frames", "2000", "--lose-surfaces", "every:50"}, "");
+  ASSERT_EQ(rec.live.status, 0) << rec.live.errors;
+  const runner::RunResult back = RunHeadless("", {"--replay", rec.file});
+  ASSERT_EQ(back.status, 0) << back.errors;
+  EXPECT_EQ(back.lines.size(), 2000u - MatchLoadFrame(rec.live));
+}
+
 TEST(Replay, AnUnwritableRecordingIsReportedOnceAndTheGamePlaysOn) {
   const runner::RunResult run = RunHeadless(
       "", {"--random", "7", "--frames", "6100", "--record", "/proc/no/such/folder/x.replay"});
@@ -124,49 +152,31 @@ TEST(Replay, AnUnwritableRecordingIsReportedOnceAndTheGamePlaysOn) {
   EXPECT_EQ(run.lines.size(), 6100u);
 }
 
-// Where the frames begin: after the header (mark 8, format 2, the version,
-// display setting 4, state size 4, the state, its checksum 4).
-size_t FramesStart(const std::string& file) {
-  const size_t version = static_cast<uint8_t>(file[10]);
-  uint32_t stateSize = 0;
-  std::memcpy(&stateSize, file.data() + 11 + version + 4, 4);
-  return 11 + version + 8 + stateSize + 4;
-}
-
-// Where frame record n begins: a tag, two pads of three bytes, the count of
-// clock reads and that many variable-length deltas.
-size_t FrameAt(const std::string& file, int n) {
-  size_t at = FramesStart(file);
-  for (int f = 0; f < n && at < file.size(); ++f) {
-    while (file[at] == 'C') at += 5;
-    const int reads = static_cast<uint8_t>(file[at + 7]);
-    at += 8;
-    for (int r = 0; r < reads; ++r) {
-      while (static_cast<uint8_t>(file[at]) & 0x80) ++at;
-      ++at;
-    }
-  }
-  while (file[at] == 'C') at += 5;
-  return at;
-}
-
 TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
   TempDir dir;
   const Recorded rec = Record(dir, "good.replay", "", {"--random", "7", "--frames", "900"}, "");
   ASSERT_EQ(rec.live.status, 0);
   const std::string good = ReadFile(rec.file);
+  ASSERT_EQ(good[8], 2);
   const size_t frames = FramesStart(good);
   ASSERT_EQ(good[frames], 'F');
-  const size_t stateSizeAt = 11 + static_cast<uint8_t>(good[10]) + 4;
-  auto with = [&](size_t at, char byte) {
-    std::string bad = good;
-    bad[at] = byte;
-    return bad;
+  const size_t versionAt = 11;
+  const size_t displayAt = versionAt + static_cast<uint8_t>(good[10]);
+  const size_t stateSizeAt = displayAt + 4;
+  auto with = [](std::string file, size_t at, char byte) {
+    file[at] = byte;
+    return file;
   };
+  // The same match as format 1 wrote it, whole, without its checksums, and
+  // without the one after its last frame.
+  const std::string plain = AsFormatOne(good, [](int, int) { return true; });
+  const std::string unchecked = AsFormatOne(good, [](int, int) { return false; });
+  const std::string noFinal = AsFormatOne(good, [](int i, int count) { return i + 1 < count; });
+  const std::string ownVersion = good.substr(versionAt, static_cast<uint8_t>(good[10]));
   struct Case {
     const char* name;
     std::string bytes;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"empty", "", "not a replay file"},
       {"text", "this is not a replay at all\n", "not a replay file"},
@@ -176,19 +186,36 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
        ": frame 5: truncated: the file ends inside the frame"},
       {"no end mark", good.substr(0, good.size() - 5),
        ": truncated: the file ends before its end mark"},
-      {"newer format", with(8, 2),
-       "made by a newer version of the game (replay format 2; this one reads format 1)"},
-      {"state changed", with(frames - 30, 0x55),
+      {"newer format", with(good, 8, 3),
+       "made by a newer version of the game (replay format 3; this one reads format 2)"},
+      {"state changed", with(good, frames - 30, 0x55),
        ": corrupt: the saved state does not match its checksum"},
-      {"unknown record", with(frames + 8 * 3, 'Z'), ": frame 3: corrupt: unknown record 0x5a"},
-      {"pad out of range", with(frames + 1, 16), ": frame 0: corrupt: a pad value is out of range"},
+      {"unknown record", with(good, frames + 8 * 3, 'Z'), ": frame 3: corrupt: unknown record 0x5a"},
+      {"pad out of range", with(good, frames + 1, 16),
+       ": frame 0: corrupt: a pad value is out of range"},
       {"after the end", good + "x", ": corrupt: data follows the end mark"},
-      {"other state size", with(stateSizeAt, static_cast<char>(good[stateSizeAt] + 4)),
+      {"other state size", with(good, stateSizeAt, static_cast<char>(good[stateSizeAt] + 4)),
        ": made by another version of the game, or corrupt: its saved state has "},
-      // A take in the first round that the match never saw: the state leaves
-      // the recording's path, found at the next checksum after 255 frames.
-      {"diverging", with(FrameAt(good, 230) + 2, 1),
+      // The header's other fields: another game version, named with ours,
+      // and a display setting the game never has.
+      {"other version", with(good, versionAt, '7'),
+       ": made by another version of the game (version \"7" + ownVersion.substr(1) +
+           "\"; this is version \"" + ownVersion + "\")"},
+      {"display setting", with(good, displayAt, 2),
+       ": corrupt: display setting 2 is not one the game has (0 or 1)"},
+      // A take in the first round that the match never saw. Format 2 finds the
+      // changed input in the hash of the next checksum, after 255 frames;
+      // format 1 only when the state leaves the recording's path.
+      {"an input changed", with(good, FrameAt(good, 230) + 2, 1),
+       ": frame 255: corrupt: the file before this frame does not match its hash"},
+      {"an input changed, format 1", with(plain, FrameAt(plain, 230) + 2, 1),
        ": frame 254: the game's state differs from the recording (checksum "},
+      // The checksums are not optional, in either format.
+      {"no checksum records", unchecked, ": frame 85: corrupt: the checksum record before it is missing"},
+      {"no final checksum", noFinal, ": corrupt: the checksum after the last frame is missing"},
+      {"a checksum out of place",
+       plain.substr(0, FrameAt(plain, 3)) + std::string("C\0\0\0\0", 5) + plain.substr(FrameAt(plain, 3)),
+       ": frame 3: corrupt: a checksum record is out of place"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,8 +229,11 @@ TEST(Replay, BadFilesAreRefusedByNameFrameAndReason) {
   // Files that cannot be read at all, and ones that are no files: a named pipe
   // must not keep the runner waiting.
   mkfifo(dir.File("pipe.replay").c_str(), 0600);
+  std::filesystem::create_symlink("loop-b.replay", dir.File("loop-a.replay"));
+  std::filesystem::create_symlink("loop-a.replay", dir.File("loop-b.replay"));
   const std::pair<std::string, const char*> unreadable[] = {
       {dir.File("missing.replay"), ": cannot be read (no such file)"},
+      {dir.File("loop-a.replay"), ": cannot be read (Too many levels of symbolic links)"},
       {dir.Path(), ": not a regular file"},
       {dir.File("pipe.replay"), ": not a regular file"},
   };

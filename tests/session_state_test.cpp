@@ -3,6 +3,8 @@
 // of states the game could never be in.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,6 +84,11 @@ class StateTest : public ::testing::Test {
     titlePhase = 0;
     std::memset(players, 0, sizeof players);
     std::memset(ringBalls, 0, sizeof ringBalls);
+    // Counters other tests may have left anywhere: at rest, as a match loads.
+    fadeOutAngle = 90.0;
+    fadeInAngle = 0.0;
+    stateFrames = ringAngle = timeLeft = winner = duelStep = duelFrames = resultStep = 0;
+    bannerShift = 0;
     RandomSeed(3);
   }
   void TearDown() override {
@@ -157,6 +164,30 @@ TEST_F(StateTest, RefusesStatesTheGameCouldNeverBeIn) {
       {[] { players[0].stack[2].colour = -1; }, "players"},
       {[] { players[0].reachBall = 8; }, "players"},
       {[] { players[1].wins = 2000000000; }, "players"},
+      // Values that would overflow or run wild a frame later.
+      {[] { fadeInAngle = std::nan(""); }, "fadeInAngle"},
+      {[] { fadeInAngle = HUGE_VAL; }, "fadeInAngle"},
+      {[] { fadeInAngle = -HUGE_VAL; }, "fadeInAngle"},
+      {[] { fadeInAngle = 90.0; }, "fadeInAngle"},
+      {[] { fadeInAngle = 1.0; }, "fadeInAngle"},
+      {[] { fadeOutAngle = 0.0; }, "fadeOutAngle"},
+      {[] { fadeOutAngle = std::nan(""); }, "fadeOutAngle"},
+      {[] { players[1].anim.tick = INT_MAX; }, "players"},
+      {[] { players[1].anim.tick = -1; }, "players"},
+      {[] { players[0].anim.sequence = 1, players[0].anim.tick = 10; }, "players"},
+      {[] { players[0].bodyTimer = 49; }, "players"},
+      {[] { players[1].shotState = 3; }, "players"},
+      {[] { players[1].shotX = INT_MAX; }, "players"},
+      {[] { players[0].cpuWait = 101; }, "players"},
+      {[] { players[0].score = 13; }, "players"},
+      {[] { players[0].stack[1].number = 4; }, "players"},
+      {[] { stateFrames = 102; }, "stateFrames"},
+      {[] { ringAngle = 360; }, "ringAngle"},
+      {[] { timeLeft = -1; }, "timeLeft"},
+      {[] { winner = 4; }, "winner"},
+      {[] { duelFrames = INT_MAX; }, "duelFrames"},
+      {[] { bannerShift = 81; }, "bannerShift"},
+      {[] { ringBalls[5].respawn = 101; }, "ringBalls"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
@@ -173,6 +204,39 @@ TEST_F(StateTest, RefusesStatesTheGameCouldNeverBeIn) {
   }
   GameState shortState(good.begin(), good.end() - 1);
   EXPECT_FALSE(LoadState(shortState));
+}
+
+TEST_F(StateTest, TakesTheEdgesTheGameReaches) {
+  struct Case {
+    const char* what;
+    void (*change)();
+  } cases[] = {
+      {"a fade-in's last resting angle", [] { fadeInAngle = 88.0; }},
+      {"a fade-out not begun", [] { fadeOutAngle = 90.0; }},
+      {"a fade-out's last resting angle", [] { fadeOutAngle = 2.0; }},
+      {"standing for as long as the counter lasts", [] { players[0].anim.tick = INT_MAX - 1; }},
+      {"a take's first step, one frame from the next",
+       [] { players[1].anim.sequence = 1, players[1].anim.tick = 9; }},
+      {"a take resting on its end marker", [] { players[1].anim.sequence = 1, players[1].anim.step = 2; }},
+      {"the banner's wait counted out", [] { stateFrames = 101; }},
+      {"a duel's shots at the end of their flight", [] { duelFrames = 200; }},
+      {"a drawn round", [] { winner = 3; }},
+      {"a shattering done", [] { players[0].bodyTimer = 48, players[0].bodyState = 2; }},
+      {"a place empty for 100 frames", [] { ringBalls[1].colour = 0, ringBalls[1].respawn = 100; }},
+      {"three threes and the colour's bonus", [] { players[1].score = 12; }},
+  };
+  GameState good;
+  SaveState(&good);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(LoadState(good));
+    c.change();
+    GameState edge;
+    SaveState(&edge);
+    EXPECT_EQ(StateCheck(edge), "");
+    EXPECT_TRUE(LoadState(edge));
+  }
+  ASSERT_TRUE(LoadState(good));
 }
 
 TEST_F(StateTest, AnUnsavedRecordIsLeftAsItIs) {

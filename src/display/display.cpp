@@ -2,6 +2,8 @@
 // surfaces, and release.
 #include "display/display.h"
 
+#include <algorithm>
+
 #include "platform/window.h"
 
 plat::Display* lpDD = nullptr;
@@ -87,7 +89,17 @@ bool DDRestoreLost() {
     sheet.surface->Restore();
     if (sheet.systemMemory == 0 && !DDReloadSheet(sheet, 8)) return false;
   }
-  if (lpDDPalette) lpDDPalette->SetEntries(0, 256, palWork.entry);
+  // The palette object outlives a lost surface. Its fading entries are left
+  // as shown: a fade's last step leaves palWork ahead of them until the next
+  // fade, and writing palWork there would make a lost surface change the
+  // picture and the game's state.
+  if (lpDDPalette) {
+    constexpr int kFading = 16;
+    plat::PaletteEntry shown[256];
+    lpDDPalette->GetEntries(0, kFading, shown);
+    std::copy(palWork.entry + kFading, palWork.entry + 256, shown + kFading);
+    lpDDPalette->SetEntries(0, 256, shown);
+  }
   return true;
 }
 

@@ -14,6 +14,15 @@ namespace {
 // ENet itself refuses anything bigger, so no packet can make us hold more.
 constexpr size_t kEnetPacketLimit = kNetMaxPacketBytes * 2;
 constexpr uint32_t kConnectData = 0x54564E4C;  // "TVNL"
+// ENet gives up on a peer whose reliable packets go unanswered after 5 s by
+// default, and after an outage of 2.5 s its doubling resend timer can next
+// fire past that, ending a session that came back. The session's own 3 s
+// silence rule is the one that decides; ENet's limits stay well behind it.
+constexpr uint32_t kEnetTimeoutLimit = 1024;
+constexpr uint32_t kEnetTimeoutMinimumMs = 10000;
+constexpr uint32_t kEnetTimeoutMaximumMs = 30000;
+// IPv4 (20 bytes) and UDP (8) headers around each datagram.
+constexpr uint32_t kUdpIpHeaderBytes = 28;
 
 bool Initialise(std::string* error) {
   static bool done = false;
@@ -60,9 +69,19 @@ void SendNow(NetLink* link, int peer, int channel, bool reliable, const std::vec
   }
 }
 
+// Our own limits on a peer, on both sides: ENet never ends the session
+// before the silence rule does, and never throws our pads away itself when
+// the round trip grows (its packet throttle): each packet repeats every pad
+// not yet acknowledged, and a slow link needs them all.
+void ConfigurePeer(ENetPeer* peer) {
+  enet_peer_timeout(peer, kEnetTimeoutLimit, kEnetTimeoutMinimumMs, kEnetTimeoutMaximumMs);
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+}
+
 bool MakeHost(NetLink* link, const ENetAddress* address, int peers, std::string* error) {
   if (!Initialise(error)) return false;
   std::memset(link->peers, 0, sizeof link->peers);
+  link->sendsFailed = 0;
   ENetHost* host = enet_host_create(address, static_cast<size_t>(peers), kNetChannelCount, 0, 0);
   if (!host) {
     *error = address ? "cannot listen on port " + std::to_string(address->port) +
@@ -71,6 +90,9 @@ bool MakeHost(NetLink* link, const ENetAddress* address, int peers, std::string*
     return false;
   }
   host->maximumPacketSize = kEnetPacketLimit;
+  // Every datagram carries a CRC32, so one altered in flight is dropped as if
+  // lost, and the pads it carried come again in the next.
+  host->checksum = enet_crc32;
   link->host = host;
   return true;
 }
@@ -117,7 +139,14 @@ bool NetLinkService(NetLink* link, uint32_t nowMs, uint32_t waitMs, NetEvent* ou
     SendNow(link, due.peer, due.channel, due.reliable, due.bytes);
   }
   ENetEvent event;
-  if (enet_host_service(host, &event, waitMs) <= 0) return false;
+  int got = enet_host_service(host, &event, waitMs);
+  if (got < 0) {
+    // A send the system refused (no route while a link is down) ends ENet's
+    // service before it reads anything; what did arrive is read all the same.
+    ++link->sendsFailed;
+    got = enet_host_service(host, &event, 0);
+  }
+  if (got <= 0) return false;
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: {
       int slot = SlotOf(link, event.peer);
@@ -127,6 +156,7 @@ bool NetLinkService(NetLink* link, uint32_t nowMs, uint32_t waitMs, NetEvent* ou
         return false;
       }
       link->peers[slot] = event.peer;
+      ConfigurePeer(event.peer);
       *out = NetEvent{kNetEventConnect, slot, 0, {}, AddressText(event.peer->address)};
       return true;
     }
@@ -184,18 +214,29 @@ void NetLinkClose(NetLink* link) {
   link->conditioner.held.clear();
 }
 
+NetTraffic NetLinkTrafficOf(const NetLink* link) {
+  NetTraffic t{};
+  t.sendsFailed = link->sendsFailed;
+  const ENetHost* host = static_cast<const ENetHost*>(link->host);
+  if (!host) return t;
+  t.packetsSent = host->totalSentPackets;
+  t.bytesSent = host->totalSentData + host->totalSentPackets * kUdpIpHeaderBytes;
+  t.packetsReceived = host->totalReceivedPackets;
+  t.bytesReceived = host->totalReceivedData + host->totalReceivedPackets * kUdpIpHeaderBytes;
+  return t;
+}
+
 uint32_t NetLinkRealMs() { return enet_time_get(); }
 
-bool NetSplitAddress(const std::string& text, std::string* address, uint16_t* port) {
-  const size_t colon = text.rfind(':');
-  *port = kNetDefaultPort;
-  if (colon == std::string::npos) {
-    *address = text;
-    return !text.empty();
-  }
-  *address = text.substr(0, colon);
-  const std::string digits = text.substr(colon + 1);
-  if (address->empty() || digits.empty() || digits.size() > 5) return false;
+namespace {
+
+bool Refuse(std::string* why, const std::string& text) {
+  if (why) *why = text;
+  return false;
+}
+
+bool ReadPort(const std::string& digits, uint16_t* port) {
+  if (digits.empty() || digits.size() > 5) return false;
   long v = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return false;
@@ -203,5 +244,33 @@ bool NetSplitAddress(const std::string& text, std::string* address, uint16_t* po
   }
   if (v < 1 || v > 65535) return false;
   *port = static_cast<uint16_t>(v);
+  return true;
+}
+
+}  // namespace
+
+bool NetSplitAddress(const std::string& text, std::string* address, uint16_t* port,
+                     std::string* why) {
+  *port = kNetDefaultPort;
+  std::string rest;
+  if (!text.empty() && text[0] == '[') {
+    // [ADDRESS] or [ADDRESS]:PORT, the way an IPv6 address is written with a port.
+    const size_t close = text.find(']');
+    if (close == std::string::npos) return Refuse(why, "a '[' without its ']'");
+    *address = text.substr(1, close - 1);
+    rest = text.substr(close + 1);
+    if (!rest.empty() && rest[0] != ':') return Refuse(why, "text after the ']' that is not :PORT");
+  } else {
+    const size_t colon = text.find(':');
+    *address = text.substr(0, colon);
+    if (colon != std::string::npos) rest = text.substr(colon);
+    // A second colon can only be an IPv6 address written without brackets.
+    if (rest.find(':', 1) != std::string::npos) *address = text;
+  }
+  if (address->find(':') != std::string::npos) {
+    return Refuse(why, "IPv6 addresses are not supported (ENet 1.3 speaks IPv4 only)");
+  }
+  if (address->empty()) return Refuse(why, "no address");
+  if (!rest.empty() && !ReadPort(rest.substr(1), port)) return Refuse(why, "the port must be 1 to 65535");
   return true;
 }

@@ -15,6 +15,17 @@ struct NetLink {
   void* peers[kNetMaxPeers];  // ENet peers by slot
   bool conditioned;
   NetConditioner conditioner;
+  uint32_t sendsFailed;  // services whose sending the system refused (a link down)
+};
+
+// What went over the wire, counted as the network carries it: ENet's
+// datagrams with their IPv4 and UDP headers.
+struct NetTraffic {
+  uint32_t packetsSent;
+  uint32_t bytesSent;
+  uint32_t packetsReceived;
+  uint32_t bytesReceived;
+  uint32_t sendsFailed;
 };
 
 enum NetEventType { kNetEventNone, kNetEventConnect, kNetEventReceive, kNetEventDisconnect };
@@ -49,7 +60,11 @@ void NetLinkDisconnect(NetLink* link, int peer);
 // Sends everything queued, conditioner or not, at once.
 void NetLinkFlush(NetLink* link);
 void NetLinkClose(NetLink* link);
+NetTraffic NetLinkTrafficOf(const NetLink* link);
 // ENet's monotonic millisecond clock, for timeouts measured in real time.
 uint32_t NetLinkRealMs();
-// Splits "ADDRESS[:PORT]"; false when the port is not 1..65535.
-bool NetSplitAddress(const std::string& text, std::string* address, uint16_t* port);
+// Splits "ADDRESS", "ADDRESS:PORT", "[ADDRESS]" or "[ADDRESS]:PORT"; false,
+// saying why in `why` when given, for a missing address, a port that is not
+// 1..65535, or an IPv6 address (ENet 1.3 speaks IPv4 only).
+bool NetSplitAddress(const std::string& text, std::string* address, uint16_t* port,
+                     std::string* why = nullptr);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Bumped whenever a message's layout or meaning changes.
-constexpr uint16_t kNetProtocolVersion = 1;
+// Bumped whenever a message's layout or meaning changes. 2: every datagram
+// carries ENet's CRC32, which a machine speaking 1 cannot read.
+constexpr uint16_t kNetProtocolVersion = 2;
 constexpr uint16_t kNetDefaultPort = 7385;
 
 // Channels: control messages reliably and in order, inputs unreliably.

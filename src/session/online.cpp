@@ -103,39 +103,51 @@ bool GuestHeardRefusal(const NetMessage& m) {
 }
 
 // Takes the other's pads from `first` on; the frames we have already keep
-// their bits (a repeat), the next ones extend what we know.
-void TakeInputs(const NetMessage& m) {
-  online.remoteAcked = std::max(online.remoteAcked, m.ack);
+// their bits (a repeat), the next ones extend what we know. The ack is the
+// newest packet's, not the largest ever seen: one that was wrong (and passed
+// every check) is put right by the next, so our resends start again where the
+// other really is. True when the packet moved the session on: new pads, or
+// the other has more of ours.
+bool TakeInputs(const NetMessage& m) {
+  bool movedOn = false;
   if (m.frame >= online.remoteFrame) {
+    movedOn = m.ack > online.remoteAcked;
+    online.remoteAcked = m.ack;
     online.remoteFrame = m.frame;
     online.remoteAdvantage = m.advantage;
   }
   for (size_t i = 0; i < m.pads.size(); ++i) {
     const uint32_t f = m.first + static_cast<uint32_t>(i);
-    if (f < online.remote.size()) continue;
-    online.remote.push_back(m.pads[i]);
+    if (f < PadLogEnd(online.remote)) continue;
+    PadLogPush(&online.remote, m.pads[i]);
+    movedOn = true;
     // A frame already run on a guess that proved wrong must run again.
-    if (f < online.frame && online.usedRemote[f] != m.pads[i]) {
+    if (f < online.frame && PadLogAt(online.usedRemote, f) != m.pads[i]) {
       online.rollbackFrom = std::min(online.rollbackFrom, f);
     }
   }
+  return movedOn;
 }
 
 // An input that acknowledges frames we never sent, or names frames we cannot
 // place (beyond a gap, or far past the present), is out of the window.
 bool InputInWindow(const NetMessage& m) {
-  if (m.ack > online.local.size()) return false;
-  if (m.first > online.remote.size()) return false;
+  if (m.ack > online.sentEnd) {
+    ++online.counters.acksRefused;
+    return false;
+  }
+  if (m.first > PadLogEnd(online.remote)) return false;
   const uint32_t last = m.first + static_cast<uint32_t>(m.pads.size()) - 1;
   return last <= online.frame + kInputWindow;
 }
 
-void HeardChecksum(const NetMessage& m) {
+bool HeardChecksum(const NetMessage& m) {
   if (m.frame % kChecksumInterval != 0 || m.frame > online.frame + kInputWindow) {
     ++online.counters.outOfWindow;
-    return;
+    return false;
   }
   online.theirChecksums[m.frame] = static_cast<uint32_t>(m.checksum);
+  return true;
 }
 
 void HeardGoodbye(const NetMessage& m) {
@@ -146,26 +158,29 @@ void HeardGoodbye(const NetMessage& m) {
   }
 }
 
-// A packet from the session's other machine, once playing.
-void HeardPlaying(const NetMessage& m) {
+// A packet from the session's other machine, once playing. True when it
+// moved the session on: only that counts as hearing from the other, so
+// packets that repeat what we have, or that we cannot place, do not keep a
+// session alive that cannot go on.
+bool HeardPlaying(const NetMessage& m) {
   switch (m.type) {
     case kNetInput:
+      // The tests' lost pads, while the acks we send overstate.
+      if (online.raisedAck && NetLinkRealMs() - online.raisedAckRealMs < kRaisedAckDeafMs) return false;
       if (!InputInWindow(m)) {
         ++online.counters.outOfWindow;
-        return;
+        return false;
       }
-      TakeInputs(m);
-      return;
+      return TakeInputs(m);
     case kNetChecksum:
-      HeardChecksum(m);
-      return;
+      return HeardChecksum(m);
     case kNetGoodbye:
       HeardGoodbye(m);
-      return;
+      return true;
     default:
       // A hello or start in mid-session is out of place; ignore it.
       ++online.counters.outOfWindow;
-      return;
+      return false;
   }
 }
 
@@ -196,15 +211,15 @@ bool HeardPacket(const NetEvent& e) {
     }
     return true;
   }
-  online.lastHeardRealMs = NetLinkRealMs();
   if (online.phase == kOnlineWaiting) {
+    online.lastHeardRealMs = NetLinkRealMs();
     if (m.type == kNetHello) return GuestHeardHello(m);
     if (m.type == kNetRefuse) return GuestHeardRefusal(m);
     if (m.type == kNetStart) return GuestHeardStart(m);
     ++online.counters.outOfWindow;
     return true;
   }
-  HeardPlaying(m);
+  if (HeardPlaying(m)) online.lastHeardRealMs = NetLinkRealMs();
   return true;
 }
 
@@ -350,21 +365,37 @@ std::string OnlineSummary() {
       break;
     }
   }
-  std::vector<uint32_t> micros = c.tickMicros;
-  std::sort(micros.begin(), micros.end());
-  auto at = [&micros](size_t permille) {
-    return micros.empty() ? 0u : micros[std::min(micros.size() - 1, micros.size() * permille / 1000)];
+  // The tick that is `permille` of the way through the timed ones, by the
+  // microsecond bins.
+  auto at = [&c](uint32_t permille) {
+    if (c.ticksTimed == 0) return 0u;
+    const uint64_t rank = std::min<uint64_t>(c.ticksTimed - 1, uint64_t{c.ticksTimed} * permille / 1000);
+    uint64_t seenTicks = 0;
+    for (uint32_t us = 0; us < kTickMicroBins; ++us) {
+      seenTicks += c.tickMicros[us];
+      if (seenTicks > rank) return us;
+    }
+    return kTickMicroBins - 1;
   };
-  char text[640];
+  const NetTraffic t = NetLinkTrafficOf(&online.link);
+  const uint32_t frames = std::max<uint32_t>(online.frame, 1);
+  const size_t padBytes = PadLogHeldBytes(online.local) + PadLogHeldBytes(online.remote) +
+                          PadLogHeldBytes(online.usedRemote);
+  char text[1024];
   std::snprintf(text, sizeof text,
                 "%u frames, %u confirmed; dropped %u malformed, %u oversized, %u from another "
                 "address, %u out of window; refused %u machines; %u rollbacks (median %u frames, "
                 "longest %u, %u frames run again); %u frames waited for input, %u for drift "
                 "(largest lead %d); frame time with going back: median %u us, 99%% %u us, "
-                "longest %u us",
+                "longest %u us; sent %u packets, %u bytes with UDP/IP headers (%.2f packets and "
+                "%.0f bytes a frame); received %u packets, %u bytes; %u acks of frames never sent "
+                "refused; %u sends failed; too slow %u times; %zu bytes of pads held, %zu checksums",
                 online.frame, online.confirmed, c.malformed, c.oversized, c.wrongAddress,
                 c.outOfWindow, c.refusedPeers, c.rollbacks, median, c.longestRollback,
                 c.rolledFrames, c.waits, c.driftWaits, c.largestDrift, at(500), at(990),
-                micros.empty() ? 0u : micros.back());
+                c.longestTickMicros, t.packetsSent, t.bytesSent,
+                static_cast<double>(t.packetsSent) / frames, static_cast<double>(t.bytesSent) / frames,
+                t.packetsReceived, t.bytesReceived, c.acksRefused, t.sendsFailed, c.slowSpells,
+                padBytes, online.ourChecksums.size() + online.theirChecksums.size());
   return text;
 }

@@ -14,6 +14,7 @@
 #include "session/net_link.h"
 #include "shell/frame_input.h"
 #include "session/net_message.h"
+#include "session/pad_log.h"
 
 enum OnlineRole : int32_t { kOnlineOff = 0, kOnlineHost = 1, kOnlineGuest = 2 };
 enum OnlinePhase : int32_t {
@@ -32,6 +33,13 @@ struct OnlineOptions {
   std::string version;  // the game version said in the hello ("" for our own)
   int64_t cutAtFrame = -1;  // tests: from this frame on nothing we send leaves
   int64_t desyncAtFrame = -1;  // tests: the checksum we send for this frame is wrong
+  // Tests: from this frame on, for `raiseAckMs` of real time (0: for good),
+  // the acks we send claim kRaisedAck frames more than we have, as a
+  // rewritten packet would; for kRaisedAckDeafMs from the start the other's
+  // pads are lost on their way to us, so the frames between our real and our
+  // claimed ack can only come again if the other believes our later acks.
+  int64_t raiseAckFrom = -1;
+  int64_t raiseAckMs = 300;
   bool showWaiting = false;  // draw what the session waits for (the real game)
 };
 
@@ -43,11 +51,31 @@ constexpr uint32_t kRollbackRing = 16;
 constexpr uint32_t kChecksumInterval = 85;
 // A sound that only a corrected run makes is still heard up to this age.
 constexpr uint32_t kLateSoundFrames = 3;
-// Real-time limits.
+// Real-time limits. Silence means nothing that moves the session on: packets
+// that repeat what we know or that we cannot place do not count.
 constexpr uint32_t kJoinTimeoutMs = 10000;
 constexpr uint32_t kSilenceTimeoutMs = 3000;
+// While waiting, our pads go out again at most this often (real time): about
+// once a frame, whatever the host's tick rate.
+constexpr uint32_t kResendMs = 10;
+// The connection cannot keep up when kSlowSeconds seconds of real time in a
+// row each ran fewer than kSlowFrames frames (of 85) and waited for the
+// other's pads on more ticks than it ran frames: a machine that is only slow
+// itself (a loaded processor) waits little and is not blamed on the link. It
+// keeps up again after a second of at least kKeepingUpFrames frames, or of
+// waits on at most a quarter as many ticks as frames ran.
+constexpr uint32_t kSlowCheckMs = 1000;
+constexpr uint32_t kSlowFrames = 60;
+constexpr uint32_t kSlowSeconds = 2;
+constexpr uint32_t kKeepingUpFrames = 75;
+// How far the tests' rewritten acks overstate, and how long the pads sent
+// meanwhile are lost.
+constexpr uint32_t kRaisedAck = 8;
+constexpr uint32_t kRaisedAckDeafMs = 300;
 // The clock the round timer reads online: frames times the frame's 11 ms.
 constexpr int32_t kOnlineFrameMs = 11;
+
+constexpr uint32_t kTickMicroBins = 4096;
 
 struct OnlineCounters {
   uint32_t malformed;
@@ -62,7 +90,13 @@ struct OnlineCounters {
   uint32_t waits;          // frames waited for the other's input
   uint32_t driftWaits;     // frames waited because this machine ran ahead
   int32_t largestDrift;    // frames ahead of the other (smoothed), largest seen
-  std::vector<uint32_t> tickMicros;  // processor time of each tick that ran a frame, going back included
+  // Processor time of each tick that ran a frame, going back included, by
+  // microsecond (the last bin holds every longer one), and the longest.
+  uint32_t tickMicros[kTickMicroBins];
+  uint32_t longestTickMicros;
+  uint32_t ticksTimed;
+  uint32_t acksRefused;    // acks of frames we never sent
+  uint32_t slowSpells;     // times the connection could not keep up
 };
 
 // One saved frame: the game state at its start and what the session needs to
@@ -85,10 +119,22 @@ struct OnlineSession {
   // real pads; the pads are bits as on the wire (kNetPadBits).
   uint32_t frame;
   uint32_t confirmed;
-  std::vector<uint8_t> local;     // our pad by frame, decided `delay` frames ahead
-  std::vector<uint8_t> remote;    // the other's pad by frame, as far as it came
-  std::vector<uint8_t> usedRemote;  // what each run frame took for the other's pad
-  uint32_t remoteAcked;     // the other has our frames below this
+  // Pads by frame. Only frames not yet confirmed (and ours not yet
+  // acknowledged) are held: a long session's memory stays flat.
+  PadLog local;        // our pad by frame, decided `delay` frames ahead
+  PadLog remote;       // the other's pad by frame, as far as it came
+  PadLog usedRemote;   // what each run frame took for the other's pad
+  uint32_t sentEnd;    // our frames below this have gone out in a packet
+  uint32_t remoteAcked;     // the other has our frames below this, by its newest packet
+  uint32_t lastSentRealMs;  // when our pads last went out
+  // The second of real time being counted: its start, frames run, input waits.
+  uint32_t paceStartRealMs;
+  uint32_t paceFrames;
+  uint32_t paceWaits;
+  uint32_t slowSeconds;     // seconds in a row that were too slow
+  bool slow;                // "The connection is too slow" is on screen
+  bool raisedAck;           // tests: the acks are being overstated since...
+  uint32_t raisedAckRealMs; // ...this time
   uint32_t remoteFrame;     // the frame the other said it was running
   int32_t remoteAdvantage;  // how far ahead of us the other sees itself
   uint32_t framesSinceDriftWait;
@@ -159,3 +205,5 @@ void OnlineNoticeKeepStart();
 void OnlineNoticeStart(const std::string& text);
 bool OnlineNoticeActive();
 bool OnlineNoticeFrame();
+// Over the newest frame, while the connection cannot keep up; nothing otherwise.
+void OnlineSlowNoticeDraw();

@@ -59,6 +59,15 @@ bool OnlineWaitingFrame() {
   return true;
 }
 
+// Over the newest frame while the connection cannot keep up, on a black band
+// at the top; a session that keeps up draws nothing, so its picture is the
+// game's own.
+void OnlineSlowNoticeDraw() {
+  if (!online.slow) return;
+  DDFillRect(sheetBack, 0, 0, 320, kCellHeight + 4, 0);
+  DrawCentred("The connection is too slow", 2);
+}
+
 bool OnlineNoticeFrame() {
   if (!DDRestoreLost()) return false;
   DDFillRect(sheetBack, 0, 0, 320, 240, 0);

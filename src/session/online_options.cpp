@@ -52,7 +52,8 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
                                      {"--net-loss", 100},   {"--net-dup", 100},
                                      {"--net-reorder", 100}, {"--net-seed", 2000000000},
                                      {"--net-version", 0},   {"--net-cut", 2000000000},
-                                     {"--net-desync", 2000000000}};
+                                     {"--net-desync", 2000000000}, {"--net-raise-ack", 2000000000},
+                                     {"--net-raise-ack-ms", 2000000000}};
   const Numeric* which = nullptr;
   for (const Numeric& k : kNumeric) {
     if (std::strcmp(name, k.name) == 0) which = &k;
@@ -65,8 +66,10 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
   ++*i;
   if (std::strcmp(name, "--join") == 0) {
     o->role = kOnlineGuest;
-    if (!NetSplitAddress(value, &o->address, &o->port)) {
-      *error = std::string("bad address for --join: ") + value + " (ADDRESS or ADDRESS:PORT)";
+    std::string why;
+    if (!NetSplitAddress(value, &o->address, &o->port, &why)) {
+      *error = std::string("bad address for --join: ") + value + ": " + why +
+               " (ADDRESS, ADDRESS:PORT or [ADDRESS]:PORT)";
       return -1;
     }
     return 1;
@@ -89,5 +92,7 @@ int OnlineParseOption(int argc, char** argv, int* i, OnlineOptions* o, std::stri
   if (std::strcmp(name, "--net-seed") == 0) o->conditionSeed = v;
   if (std::strcmp(name, "--net-cut") == 0) o->cutAtFrame = v;
   if (std::strcmp(name, "--net-desync") == 0) o->desyncAtFrame = v;
+  if (std::strcmp(name, "--net-raise-ack") == 0) o->raiseAckFrom = v;
+  if (std::strcmp(name, "--net-raise-ack-ms") == 0) o->raiseAckMs = v;
   return 1;
 }

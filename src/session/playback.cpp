@@ -14,7 +14,9 @@ struct Playback {
   std::string path;
   Replay replay;
   bool started = false;
-  size_t next = 0;  // the frame to feed next
+  ReplayCursor cursor;
+  FrameInput input{};  // the frame being fed (the last one again after the end)
+  size_t next = 0;     // the frame to feed next
   size_t nextChecksum = 0;
   ReplayOutcome outcome{false, 0, 0};
 };
@@ -51,6 +53,7 @@ bool SessionPlayReplay(const std::string& path, std::string* error) {
   playback = Playback{};
   if (!ReplayReadFile(path, &playback.replay, error)) return false;
   playback.path = path;
+  playback.cursor = ReplayFirstFrame(playback.replay);
   playback.playing = true;
   return true;
 }
@@ -71,8 +74,10 @@ void SessionBeforeFrame() {
     LoadState(playback.replay.start);
     playback.started = true;
   }
-  const std::vector<FrameInput>& frames = playback.replay.frames;
-  InputFeed(frames[playback.next < frames.size() ? playback.next : frames.size() - 1]);
+  // Decoded as it plays; after the last frame the last one is fed again.
+  if (playback.next < playback.replay.frameCount && playback.cursor.frame == playback.next)
+    ReplayNextFrame(playback.replay, &playback.cursor, &playback.input);
+  InputFeed(playback.input);
 }
 
 bool SessionAfterFrame() {
@@ -81,7 +86,7 @@ bool SessionAfterFrame() {
     return true;
   }
   const size_t frame = playback.next;
-  if (frame >= playback.replay.frames.size()) return true;
+  if (frame >= playback.replay.frameCount) return true;
   if (!InputFedExactly()) {
     return Diverged(
         frame,
@@ -89,7 +94,7 @@ bool SessionAfterFrame() {
   }
   playback.next += 1;
   if (!ChecksumsHold(frame)) return false;
-  if (playback.next == playback.replay.frames.size()) {
+  if (playback.next == playback.replay.frameCount) {
     playback.outcome = ReplayOutcome{true, static_cast<long>(playback.next), StateChecksum()};
     InputStopFeeding();
     plat::PostMessage(hWndMain, plat::kMsgClose, 0, 0);

@@ -1,11 +1,11 @@
-// Recording matches: the file is built in memory and appended to a temporary
-// file in large pieces; the finished file is renamed into place, so a crash
-// never leaves half a replay under a replay's name. A recording that cannot be
-// written is reported once in the trace and the game plays on.
+// Recording matches: the file is built as the match runs and written to a
+// temporary file after every checksum, about once a second, so a crash loses
+// at most a second (the next start recovers the rest). The finished file is
+// moved into place, so half a replay never sits under a replay's name. A
+// recording that cannot be written is reported once in the trace and the game
+// plays on.
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +14,11 @@
 
 #include "game/game.h"
 #include "session/replay.h"
+#include "session/replay_files.h"
 #include "session/session.h"
 #include "shell/shell.h"
 
 namespace {
-
-constexpr size_t kFlushBytes = 64 * 1024;
-constexpr const char* kReplayExtension = ".replay";
 
 struct Recorder {
   bool enabled = false;
@@ -31,80 +29,103 @@ struct Recorder {
   bool firstDone = false;  // one-file recording: the first match is saved
   std::string finalPath;
   std::string tempPath;
-  FILE* file = nullptr;
+  int fd = -1;  // the temporary file, locked while it is open
   std::vector<uint8_t> pending;
+  uint32_t hash = kReplayHashStart;  // every byte of the file before pending[hashed]
+  size_t hashed = 0;
   uint32_t frames = 0;
   int32_t clock = 0;
+  // The state's checksum after the last recorded frame. Online, the live
+  // state may be predicted frames ahead of it when the match is cut short.
+  uint32_t lastChecksum = 0;
 };
 Recorder recorder;
 int32_t displaySetting = 0;
+
+void CloseTemp() {
+  if (recorder.fd >= 0) close(recorder.fd);
+  recorder.fd = -1;
+}
 
 void GiveUp(const std::string& path, const std::string& reason) {
   DebugTrace("replay not saved: %s: %s", path.c_str(), reason.c_str());
   recorder.broken = true;
   recorder.active = false;
   recorder.pending.clear();
-  if (recorder.file) std::fclose(recorder.file);
-  recorder.file = nullptr;
-  if (!recorder.tempPath.empty()) std::remove(recorder.tempPath.c_str());
+  if (recorder.fd >= 0 && !recorder.tempPath.empty()) unlink(recorder.tempPath.c_str());
+  CloseTemp();
+}
+
+void Fold() {
+  recorder.hash = ReplayHashBytes(recorder.hash, recorder.pending.data() + recorder.hashed,
+                                  recorder.pending.size() - recorder.hashed);
+  recorder.hashed = recorder.pending.size();
 }
 
 bool Flush() {
-  if (recorder.pending.empty()) return true;
-  const size_t wrote =
-      std::fwrite(recorder.pending.data(), 1, recorder.pending.size(), recorder.file);
-  if (wrote != recorder.pending.size()) {
-    GiveUp(recorder.tempPath, std::strerror(errno ? errno : EIO));
+  Fold();
+  if (!ReplayWriteAll(recorder.fd, recorder.pending.data(), recorder.pending.size())) {
+    GiveUp(recorder.tempPath, std::strerror(errno));
     return false;
   }
   recorder.pending.clear();
+  recorder.hashed = 0;
   return true;
 }
 
-// Names sort by the time the match began (UTC), so the oldest go first.
-std::string NewReplayPath(const std::string& folder) {
+// A checksum record covers the state and every byte of the file before it.
+void Checkpoint(uint32_t checksum) {
+  Fold();
+  ReplayEncodeChecksum(&recorder.pending, checksum, recorder.hash);
+}
+
+std::string NowStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  for (int n = 0;; ++n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s-%02d%s", stamp, n, kReplayExtension);
-    const std::string path = folder + "/" + name;
+  return stamp;
+}
+
+// Names sort by the time the match began (UTC). A name whose replay or
+// unfinished file exists is taken, by this game or another in the folder.
+bool OpenInFolder() {
+  const std::string stamp = NowStamp();
+  for (int n = 0; n < 100; ++n) {
+    const std::string path = ReplayNamed(recorder.target, stamp, n);
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return path;
+    if (std::filesystem::exists(path, ignored)) continue;
+    recorder.finalPath = path;
+    recorder.tempPath = path + ".part";
+    recorder.fd = ReplayCreateLocked(recorder.tempPath);
+    if (recorder.fd >= 0) return true;
+    if (errno != EEXIST) {
+      GiveUp(recorder.tempPath, std::strerror(errno));
+      return false;
+    }
   }
+  GiveUp(ReplayNamed(recorder.target, stamp, 99), "every name of this second is taken");
+  return false;
 }
 
-// A name the recorder gave: "YYYYMMDD-HHMMSS-NN.replay". Replays the player
-// saved under names of their own are never removed.
-bool RecorderNamed(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
-  if (path.extension() != kReplayExtension || name.size() != 18 + std::strlen(kReplayExtension)) {
-    return false;
+// The runner's one file: its unfinished file may be a left-over of an earlier
+// run, but never one that a running game is writing.
+bool OpenOneFile() {
+  recorder.finalPath = recorder.target;
+  recorder.tempPath = recorder.target + ".part";
+  recorder.fd = ReplayCreateLocked(recorder.tempPath);
+  if (recorder.fd < 0 && errno == EEXIST && ReplayLeftOver(recorder.tempPath)) {
+    unlink(recorder.tempPath.c_str());
+    recorder.fd = ReplayCreateLocked(recorder.tempPath);
   }
-  for (size_t i = 0; i < 18; ++i) {
-    const bool dash = i == 8 || i == 15;
-    if (dash ? name[i] != '-' : !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-  }
-  return true;
+  if (recorder.fd >= 0) return true;
+  const int why = errno;
+  recorder.tempPath.clear();  // not ours to remove
+  GiveUp(recorder.target + ".part",
+         why == EEXIST ? "another game is writing it" : std::strerror(why));
+  return false;
 }
-
-}  // namespace
-
-void ReplayKeepNewest(const std::string& folder, int keep) {
-  std::error_code error;
-  std::vector<std::filesystem::path> replays;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (RecorderNamed(entry.path())) replays.push_back(entry.path());
-  }
-  if (keep < 0 || replays.size() <= static_cast<size_t>(keep)) return;
-  std::sort(replays.begin(), replays.end());
-  for (size_t i = 0; i + keep < replays.size(); ++i) std::filesystem::remove(replays[i], error);
-}
-
-namespace {
 
 void Begin() {
   if (recorder.toFolder) {
@@ -114,52 +135,61 @@ void Begin() {
       GiveUp(recorder.target, error.message());
       return;
     }
-    recorder.finalPath = NewReplayPath(recorder.target);
-  } else {
-    recorder.finalPath = recorder.target;
-  }
-  recorder.tempPath = recorder.finalPath + ".part";
-  recorder.file = std::fopen(recorder.tempPath.c_str(), "wb");
-  if (!recorder.file) {
-    GiveUp(recorder.tempPath, std::strerror(errno));
+    if (!OpenInFolder()) return;
+  } else if (!OpenOneFile()) {
     return;
   }
   GameState start;
   SaveState(&start);
   recorder.pending.clear();
-  ReplayEncodeHeader(&recorder.pending, displaySetting, start);
+  recorder.hash = kReplayHashStart;
+  recorder.hashed = 0;
+  // The game plays the large display for any setting but 0.
+  ReplayEncodeHeader(&recorder.pending, displaySetting != 0 ? 1 : 0, start);
   recorder.frames = 0;
   recorder.clock = 0;
+  recorder.lastChecksum = StateChecksumOf(start);
   recorder.active = true;
+}
+
+// Moves the finished file into place: never over another replay in the
+// folder; the runner's one file is replaced, as asked.
+bool Place() {
+  if (!recorder.toFolder) {
+    if (std::rename(recorder.tempPath.c_str(), recorder.finalPath.c_str()) == 0) return true;
+  } else {
+    const std::string placed = ReplayPlaceFinished(recorder.tempPath, recorder.finalPath);
+    if (!placed.empty()) {
+      recorder.finalPath = placed;
+      return true;
+    }
+  }
+  GiveUp(recorder.finalPath, std::strerror(errno));
+  return false;
 }
 
 void Finish() {
   recorder.active = false;
   recorder.firstDone = true;
   if (recorder.frames == 0) {
-    std::fclose(recorder.file);
-    recorder.file = nullptr;
-    std::remove(recorder.tempPath.c_str());
+    unlink(recorder.tempPath.c_str());
+    CloseTemp();
     return;
   }
-  const uint32_t checksum = StateChecksum();
-  if (recorder.frames % kReplayChecksumEvery != 0)
-    ReplayEncodeChecksum(&recorder.pending, checksum);
+  const uint32_t checksum = recorder.lastChecksum;
+  if (recorder.frames % kReplayChecksumEvery != 0) Checkpoint(checksum);
   ReplayEncodeEnd(&recorder.pending, recorder.frames);
   if (!Flush()) return;
-  if (std::fflush(recorder.file) != 0 || fsync(fileno(recorder.file)) != 0) {
+  if (fsync(recorder.fd) != 0) {
     GiveUp(recorder.tempPath, std::strerror(errno));
     return;
   }
-  const bool closed = std::fclose(recorder.file) == 0;
-  recorder.file = nullptr;
-  if (!closed || std::rename(recorder.tempPath.c_str(), recorder.finalPath.c_str()) != 0) {
-    GiveUp(recorder.finalPath, std::strerror(errno));
-    return;
-  }
+  // Moved while still locked: no other game takes it for a left-over.
+  if (!Place()) return;
+  CloseTemp();
   DebugTrace("replay saved: %s (%u frames, state checksum %08x)", recorder.finalPath.c_str(),
              recorder.frames, checksum);
-  if (recorder.toFolder) ReplayKeepNewest(recorder.target, kReplaysKept);
+  if (recorder.toFolder) ReplayKeepNewest(recorder.target, kReplaysKept, recorder.finalPath);
 }
 
 }  // namespace
@@ -169,12 +199,18 @@ void SessionRecordToFolder(const std::string& folder) {
   recorder.enabled = true;
   recorder.toFolder = true;
   recorder.target = folder;
+  ReplayRecoverFolder(folder);
 }
 
 void SessionRecordToFile(const std::string& path) {
   recorder = Recorder{};
   recorder.enabled = true;
   recorder.target = path;
+}
+
+void SessionRecordStop() {
+  RecordEnd();
+  recorder = Recorder{};
 }
 
 int32_t RecordDisplaySetting(int32_t setting) {
@@ -192,10 +228,12 @@ void RecordAfterFrame() {
   if (!recorder.active) return;
   ReplayEncodeFrame(&recorder.pending, InputOfFrame(), &recorder.clock);
   recorder.frames += 1;
+  recorder.lastChecksum = StateChecksum();
   if (recorder.frames % kReplayChecksumEvery == 0) {
-    ReplayEncodeChecksum(&recorder.pending, StateChecksum());
+    Checkpoint(recorder.lastChecksum);
+    // Once a second: what a crash would lose.
+    if (!Flush()) return;
   }
-  if (recorder.pending.size() >= kFlushBytes && !Flush()) return;
   // The match's unload frame hands back to the title: the match is complete.
   if (nPlayMode == 0) Finish();
 }

@@ -25,6 +25,8 @@ constexpr double kDriftAllowed = 1.0;
 // Packets come unevenly, so one reading of the lead is noise; an average over
 // a sixth of a second is not.
 constexpr double kDriftSmoothing = 1.0 / 16.0;
+// Our checksums awaiting the other's: far more than a live session can lag.
+constexpr uint32_t kChecksumsKept = 64;
 
 uint8_t PadBits(const PadState& p) {
   return static_cast<uint8_t>((p.dir & 0x0F) | ((p.buttons & 0x03) << 4));
@@ -49,15 +51,16 @@ void SetPad(PadState& p, uint8_t bits) {
 }
 
 uint8_t RemoteGuess(uint32_t f) {
-  if (f < online.remote.size()) return online.remote[f];
-  return online.remote.empty() ? 0 : online.remote.back();
+  const uint32_t end = PadLogEnd(online.remote);
+  if (f < end) return PadLogAt(online.remote, f);
+  return end == 0 ? 0 : PadLogAt(online.remote, end - 1);
 }
 
 // The input source of a session's frame: the host's pad is pads[0], the
 // guest's pads[1], whichever machine runs it.
 void SessionReadPads() {
-  const uint8_t mine = online.local[online.runFrame];
-  const uint8_t theirs = online.usedRemote[online.runFrame];
+  const uint8_t mine = PadLogAt(online.local, online.runFrame);
+  const uint8_t theirs = PadLogAt(online.usedRemote, online.runFrame);
   const bool host = online.opt.role == kOnlineHost;
   SetPad(pads[0], host ? mine : theirs);
   SetPad(pads[1], host ? theirs : mine);
@@ -112,8 +115,12 @@ std::chrono::steady_clock::time_point tickStarted;
 // and the new frame, up to its presentation.
 void RecordTickTime() {
   const auto spent = std::chrono::steady_clock::now() - tickStarted;
-  online.counters.tickMicros.push_back(static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(spent).count()));
+  const uint32_t micros = static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(spent).count());
+  OnlineCounters& c = online.counters;
+  ++c.tickMicros[std::min(micros, kTickMicroBins - 1)];
+  ++c.ticksTimed;
+  c.longestTickMicros = std::max(c.longestTickMicros, micros);
 }
 
 bool RunFrame(uint32_t f, bool show) {
@@ -121,14 +128,14 @@ bool RunFrame(uint32_t f, bool show) {
   SaveState(&saved.state);
   saved.frame = f;
   if (f % kChecksumInterval == 0) online.ourChecksums[f] = StateChecksum();
-  if (online.usedRemote.size() <= f) online.usedRemote.resize(f + 1);
-  online.usedRemote[f] = RemoteGuess(f);
+  PadLogSet(&online.usedRemote, f, RemoteGuess(f));
   OnlineSoundsBeginRun(f, !show);
   const uint32_t slot = f % kRollbackRing;
   // Presenting waits on the display; it is not the frame's processor time.
   const bool ok = GameStep(false);
   if (ok && show) {
     RecordTickTime();
+    OnlineSlowNoticeDraw();
     GamePresent();
   }
   online.frameInputs[slot] = InputOfFrame();
@@ -166,7 +173,7 @@ double Drift() {
 
 bool MustWait() {
   if (online.peerGone) return false;
-  if (online.frame >= online.remote.size() + kMaxPredictedFrames) {
+  if (online.frame >= PadLogEnd(online.remote) + kMaxPredictedFrames) {
     ++online.counters.waits;
     return true;
   }
@@ -182,6 +189,34 @@ bool MustWait() {
   return false;
 }
 
+// Frames run and waits for the other's pads per second of real time. A
+// connection that holds the session well below its 85 frames a second while
+// it waits for pads cannot keep up; the player is told so on screen. A host
+// that ticks faster than the pace (the runner) runs more frames, not fewer.
+void CountPace(bool ran, bool waited) {
+  if (online.peerGone) return;
+  online.paceFrames += ran ? 1 : 0;
+  online.paceWaits += waited ? 1 : 0;
+  const uint32_t elapsed = NetLinkRealMs() - online.paceStartRealMs;
+  if (elapsed < kSlowCheckMs) return;
+  const uint32_t perSecond = static_cast<uint32_t>(uint64_t{online.paceFrames} * 1000 / elapsed);
+  const bool slowSecond = perSecond < kSlowFrames && online.paceWaits > online.paceFrames;
+  online.slowSeconds = slowSecond ? online.slowSeconds + 1 : 0;
+  if (!online.slow && online.slowSeconds >= kSlowSeconds) {
+    online.slow = true;
+    ++online.counters.slowSpells;
+    DebugTrace("online: the connection is too slow: %u frames a second, %u waits for the other's pads",
+               perSecond, online.paceWaits);
+  } else if (online.slow && (perSecond >= kKeepingUpFrames || online.paceWaits * 4 <= online.paceFrames)) {
+    online.slow = false;
+    DebugTrace("online: the connection keeps up again (%u frames a second, %u waits)", perSecond,
+               online.paceWaits);
+  }
+  online.paceStartRealMs += elapsed;
+  online.paceFrames = 0;
+  online.paceWaits = 0;
+}
+
 void Mismatch(uint32_t f) {
   DebugTrace("online: the game went out of sync at frame %u; both replays are kept", f);
   OnlineSend(kNetChannelControl, true, NetWriteGoodbye(kGoodbyeDesync, f));
@@ -191,8 +226,13 @@ void Mismatch(uint32_t f) {
 void CompareChecksums() {
   for (auto it = online.theirChecksums.begin(); it != online.theirChecksums.end();) {
     const auto ours = online.ourChecksums.find(it->first);
-    if (it->first >= online.confirmed || ours == online.ourChecksums.end()) {
+    if (it->first >= online.confirmed) {
       ++it;
+      continue;
+    }
+    if (ours == online.ourChecksums.end()) {
+      // A confirmed frame's checksum compared already: a repeat.
+      it = online.theirChecksums.erase(it);
       continue;
     }
     if (ours->second != it->second) {
@@ -201,6 +241,12 @@ void CompareChecksums() {
     }
     online.ourChecksums.erase(ours);
     it = online.theirChecksums.erase(it);
+  }
+  // Ours that the other never answered are let go once far behind, so a
+  // machine that sends none cannot make us hold one per 85 frames for good.
+  while (!online.ourChecksums.empty() &&
+         online.ourChecksums.begin()->first + kChecksumsKept * kChecksumInterval < online.confirmed) {
+    online.ourChecksums.erase(online.ourChecksums.begin());
   }
 }
 
@@ -228,7 +274,7 @@ void RecordConfirmed(uint32_t first, uint32_t end) {
 // Frames below both the present and the other's known pads ran with real pads
 // only: they are confirmed, written, recorded, and their checksums go out.
 void Confirm() {
-  const uint32_t upTo = std::min(static_cast<uint32_t>(online.remote.size()), online.frame);
+  const uint32_t upTo = std::min(PadLogEnd(online.remote), online.frame);
   RecordConfirmed(online.confirmed, upTo);
   while (online.confirmed < upTo) {
     const uint32_t f = online.confirmed++;
@@ -243,6 +289,11 @@ void Confirm() {
     if (online.frameConfirmed) online.frameConfirmed(f);
   }
   CompareChecksums();
+  // Confirmed frames never run again, and ours that the other has never go
+  // out again.
+  PadLogForget(&online.remote, online.confirmed);
+  PadLogForget(&online.usedRemote, online.confirmed);
+  PadLogForget(&online.local, std::min(online.confirmed, online.remoteAcked));
 }
 
 // The other has gone and every frame it sent has run: the session is over.
@@ -256,27 +307,46 @@ void Finish() {
   OnlineNoticeStart(reason);
 }
 
+// The ack we send: the other's frames we have, or more when a test rewrites it.
+uint32_t AckToSend() {
+  const uint32_t ack = PadLogEnd(online.remote);
+  const OnlineOptions& o = online.opt;
+  if (o.raiseAckFrom < 0 || online.frame < o.raiseAckFrom) return ack;
+  if (!online.raisedAck) {
+    online.raisedAck = true;
+    online.raisedAckRealMs = NetLinkRealMs();
+  }
+  const bool raised = o.raiseAckMs == 0 || NetLinkRealMs() - online.raisedAckRealMs < o.raiseAckMs;
+  return raised ? ack + kRaisedAck : ack;
+}
+
 }  // namespace
 
 void OnlineSendInputs(bool reliable) {
-  const uint32_t known = static_cast<uint32_t>(online.local.size());
+  const uint32_t known = PadLogEnd(online.local);
   if (known == 0) return;
-  uint32_t from = std::min(online.remoteAcked, known - 1);
+  // An ack older than what we still hold cannot be honest: the other
+  // acknowledged more before.
+  uint32_t from = std::max(std::min(online.remoteAcked, known - 1), online.local.base);
   const int32_t lead = static_cast<int32_t>(online.frame) - static_cast<int32_t>(online.remoteFrame);
   const int8_t advantage = static_cast<int8_t>(std::clamp(lead, -128, 127));
+  const uint32_t ack = AckToSend();
   do {
     const uint32_t count = std::min<uint32_t>(known - from, kNetMaxInputsPerPacket);
     OnlineSend(reliable ? kNetChannelControl : kNetChannelInput, reliable,
-               NetWriteInput(static_cast<uint32_t>(online.remote.size()), online.frame, from,
-                             advantage, online.local.data() + from, count));
+               NetWriteInput(ack, online.frame, from, advantage,
+                             online.local.pads.data() + (from - online.local.base), count));
     from += count;
+    online.sentEnd = std::max(online.sentEnd, from);
   } while (reliable && from < known);
+  online.lastSentRealMs = NetLinkRealMs();
 }
 
 void OnlineBeginPlay() {
   online.phase = kOnlinePlaying;
   online.lastHeardRealMs = NetLinkRealMs();
-  online.local.assign(static_cast<size_t>(online.opt.delay), 0);
+  online.paceStartRealMs = online.lastHeardRealMs;
+  online.local = PadLog{0, std::vector<uint8_t>(static_cast<size_t>(online.opt.delay), 0)};
   online.playedSounds.assign(kRollbackRing, {});
   online.frameSounds.assign(kRollbackRing, {});
   OnlineNoticeKeepStart();
@@ -287,18 +357,22 @@ void OnlineBeginPlay() {
 bool OnlinePlayTick() {
   tickStarted = std::chrono::steady_clock::now();
   if (!GoBack()) return false;
-  if (online.peerGone && online.frame >= online.remote.size()) {
+  if (online.peerGone && online.frame >= PadLogEnd(online.remote)) {
     Confirm();
     Finish();
     return true;
   }
+  const uint32_t waitsBefore = online.counters.waits;
   const bool wait = MustWait();
+  CountPace(!wait, online.counters.waits != waitsBefore);
   if (!wait) {
-    online.local.push_back(ReadOwnPad());
+    PadLogPush(&online.local, ReadOwnPad());
     if (!RunFrame(online.frame, true)) return false;
     ++online.frame;
   }
-  OnlineSendInputs(false);
+  // Once a frame: a new frame's pads go at once, a waiting tick's at most
+  // about once a frame's time, however fast the host ticks.
+  if (!wait || NetLinkRealMs() - online.lastSentRealMs >= kResendMs) OnlineSendInputs(false);
   Confirm();
   // Waiting for the other: let the processor rest until a packet comes, or a
   // millisecond passes.

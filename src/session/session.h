@@ -7,11 +7,17 @@
 // The real game records every match into a folder and keeps the newest ones.
 constexpr int kReplaysKept = 50;
 void SessionRecordToFolder(const std::string& folder);
-// Removes all but the newest `keep` replays of a folder (their names begin
-// with the time the match began); other files are left alone.
-void ReplayKeepNewest(const std::string& folder, int keep);
+// Removes all but the newest `keep` of the recorder's replays in a folder
+// (named for the time the match began), by when they were written, never
+// `justWritten`; other files are left alone.
+void ReplayKeepNewest(const std::string& folder, int keep, const std::string& justWritten = "");
+// Turns each unfinished recording that no running game holds into a replay
+// of its frames up to its last whole checksum, and removes those with none.
+void ReplayRecoverFolder(const std::string& folder);
 // The runner records the run's first match into one file.
 void SessionRecordToFile(const std::string& path);
+// Records nothing more; a match being recorded is saved as it stands.
+void SessionRecordStop();
 
 // Plays a replay instead of reading the devices. False, with a message naming
 // the file, the frame and the reason, when the file is refused.

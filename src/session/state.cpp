@@ -2,6 +2,7 @@
 // compare them. Sheets are not in it: they follow from the modes' phases.
 #include "session/state.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -195,17 +196,54 @@ T Read(const GameState& state, const char* name, size_t index = 0) {
   return value;
 }
 
+// A player as the saved image holds it (its own layout, see SavePlayers).
+Player ReadPlayer(const GameState& state, size_t index) {
+  if (kPointers64) return Read<Player>(state, "players", index);
+  Player player{};
+  size_t at = 0, size = 0;
+  if (FindRecord("players", &at, &size) && (index + 1) * kPlayerSize64 <= size) {
+    LoadPlayerFields(state.data() + at + index * kPlayerSize64, player);
+  }
+  return player;
+}
+
 bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
-bool BallValid(const Ball& ball) { return InRange(ball.colour, 0, 3); }
+// A ball's number is dealt 1 to 3 (0 before the first deal).
+bool BallValid(const Ball& ball) { return InRange(ball.colour, 0, 3) && InRange(ball.number, 0, 3); }
+
+// An empty place counts to 100 frames and is refilled at 0.
+bool RingBallValid(const Ball& ball) { return BallValid(ball) && InRange(ball.respawn, 0, 100); }
+
+constexpr int32_t kShatterFrames = 48;  // a shattering lasts 48 frames, then stays gone
+constexpr int32_t kShotReach = 2000;    // a shot flies 3 pixels a frame for 200 frames
 
 // The last step each of the figures' sequences can rest on: standing loops
 // back before its marker is ever kept; a take and a wind-up rest on their end.
 constexpr int32_t kLastStep[3] = {0, 2, 2};
 
+// A figure's tick counts up to its step's duration and starts again at 0,
+// so it rests below it (standing lasts as long as a 32-bit counter).
+bool AnimValid(const AnimState& anim) {
+  if (reinterpret_cast<uintptr_t>(anim.sequences) > 1) return false;  // saved as 0 or 1
+  if (!InRange(anim.sequence, 0, 2)) return false;
+  if (!InRange(anim.step, 0, kLastStep[anim.sequence])) return false;
+  const int32_t duration = charaSequences[anim.sequence][anim.step].duration;
+  return InRange(anim.tick, 0, duration > 0 ? duration - 1 : 0);
+}
+
+// The duel's timers and the shot's flight, which count frames.
+bool DuelPartsValid(const Player& p) {
+  if (!InRange(p.bodyState, 0, 2) || !InRange(p.shotState, 0, 2)) return false;
+  if (!InRange(p.bodyTimer, 0, kShatterFrames) || !InRange(p.shotTimer, 0, kShatterFrames))
+    return false;
+  return InRange(p.shotX, -kShotReach, kShotReach);
+}
+
 bool PlayerValid(const Player& p) {
-  if (!InRange(p.anim.sequence, 0, 2)) return false;
-  if (!InRange(p.anim.step, 0, kLastStep[p.anim.sequence])) return false;
+  if (!AnimValid(p.anim) || !DuelPartsValid(p)) return false;
+  // Three balls of at most 3 and the colour's bonus of 3; the CPU waits up to 100 frames.
+  if (!InRange(p.score, 0, 12) || !InRange(p.cpuWait, 0, 100)) return false;
   if (!InRange(p.stackCount, 0, 3) || !InRange(p.stackColour, 0, 3)) return false;
   if (!InRange(p.reachBall, -1, 7) || !InRange(p.side, 0, 2)) return false;
   // The wins are drawn one icon each: a huge count would hold a frame up.
@@ -214,6 +252,31 @@ bool PlayerValid(const Player& p) {
     if (!BallValid(ball)) return false;
   }
   return true;
+}
+
+// A fade steps its angle by 2 degrees: in from 0 and back to 0 on reaching
+// 90, out from 90 and back to 90 on reaching 0. Anything else (NaN, infinity,
+// a fraction) is no angle a fade leaves behind.
+bool FadeAngleValid(double angle, int low, int high) {
+  if (!std::isfinite(angle) || angle < low || angle > high) return false;
+  return angle == std::floor(angle) && static_cast<int>(angle) % 2 == 0;
+}
+
+// The match's counters, each at a value its frames can leave it at.
+const char* MatchCounterWrong(const GameState& state) {
+  struct Limit {
+    const char* name;
+    int32_t low, high;
+  };
+  static const Limit limits[] = {
+      {"stateFrames", 0, 101}, {"ringAngle", 0, 359}, {"timeLeft", 0, 30},
+      {"winner", 0, 3},        {"duelStep", 0, 2},    {"duelFrames", 0, 200},
+      {"resultStep", 0, 1},    {"bannerShift", 0, 80},
+  };
+  for (const Limit& limit : limits) {
+    if (!InRange(Read<int32_t>(state, limit.name), limit.low, limit.high)) return limit.name;
+  }
+  return nullptr;
 }
 
 bool RandomValid(const GameState& state) {
@@ -312,16 +375,19 @@ std::string StateCheck(const GameState& state) {
   if (!InRange(Read<int32_t>(state, "titleState"), 0, 2)) return "titleState";
   if (!InRange(Read<int32_t>(state, "matchPhase"), -1, 1)) return "matchPhase";
   if (!InRange(Read<int32_t>(state, "matchState"), 0, 6)) return "matchState";
+  if (const char* wrong = MatchCounterWrong(state)) return wrong;
   for (size_t i = 0; i < 8; ++i) {
-    if (!BallValid(Read<Ball>(state, "ringBalls", i))) return "ringBalls";
+    if (!RingBallValid(Read<Ball>(state, "ringBalls", i))) return "ringBalls";
   }
   for (size_t i = 0; i < 2; ++i) {
-    if (!PlayerValid(Read<Player>(state, "players", i))) return "players";
+    if (!PlayerValid(ReadPlayer(state, i))) return "players";
   }
   for (size_t i = 0; i < 9; ++i) {
     if (!InRange(Read<int32_t>(state, "soundTurns", i), 0, soundTable[i].voices - 1))
       return "soundTurns";
   }
+  if (!FadeAngleValid(Read<double>(state, "fadeInAngle"), 0, 88)) return "fadeInAngle";
+  if (!FadeAngleValid(Read<double>(state, "fadeOutAngle"), 2, 90)) return "fadeOutAngle";
   if (!RandomValid(state)) return "random";
   return "";
 }

@@ -89,6 +89,8 @@ const std::vector<std::string>& TraceAll();
 // Writes the run's trace lines and the last file error to standard error: the
 // message a user sees when the program ends through a failure.
 void TraceReportFailure();
+// The program named at the head of that report ("torvane" unless a host says).
+void TraceSetProgramName(const char* name);
 
 // Exit status of a run that ended through a failure.
 constexpr int kFailureExitStatus = 1;

@@ -10,6 +10,7 @@
 namespace {
 std::vector<std::string> traceLines;
 size_t traceTaken = 0;
+const char* programName = "torvane";
 
 bool TraceEcho() {
   static const bool echo = [] {
@@ -38,8 +39,10 @@ std::vector<std::string> TraceTakeNew() {
 
 const std::vector<std::string>& TraceAll() { return traceLines; }
 
+void TraceSetProgramName(const char* name) { programName = name; }
+
 void TraceReportFailure() {
-  std::fprintf(stderr, "torvane: stopped by a failure\n");
+  std::fprintf(stderr, "%s: stopped by a failure\n", programName);
   for (const std::string& line : traceLines) std::fprintf(stderr, "  %s\n", line.c_str());
   if (!plat::LastFileError().empty()) {
     std::fprintf(stderr, "  %s\n", plat::LastFileError().c_str());

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -55,26 +56,45 @@ Peer Run(const TempDir& dir, const std::string& name, const std::string& script,
 // Below the system's range of ephemeral ports, where the guests' own sockets live.
 int FreshPort(int salt) { return 20000 + (static_cast<int>(getpid()) * 37 + salt * 7) % 12000; }
 
+Pair PlayVia(int port, int joinPort, const std::string& hostScript,
+             const std::vector<std::string>& hostArgs, const std::string& guestScript,
+             const std::vector<std::string>& guestArgs, int limitSeconds) {
+  TempDir dir;
+  Pair pair;
+  std::vector<std::string> h = hostArgs;
+  h.insert(h.begin(), {"--host", std::to_string(port)});
+  std::vector<std::string> g = guestArgs;
+  g.insert(g.begin(), {"--join", "127.0.0.1:" + std::to_string(joinPort)});
+  auto host = std::async(std::launch::async,
+                         [&] { return Run(dir, "host", hostScript, h, limitSeconds); });
+  // The guest keeps trying for 10 s, so the host's start-up need not be awaited.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pair.guest = Run(dir, "guest", guestScript, g, limitSeconds);
+  pair.host = host.get();
+  return pair;
+}
+
 Pair Play(int port, const std::string& hostScript, const std::vector<std::string>& hostArgs,
           const std::string& guestScript, const std::vector<std::string>& guestArgs,
           int limitSeconds) {
-  TempDir dir;
   Pair pair;
   // A port some other program holds is tried again on the next one.
   for (int attempt = 0; attempt < 5; ++attempt, ++port) {
-    std::vector<std::string> h = hostArgs;
-    h.insert(h.begin(), {"--host", std::to_string(port)});
-    std::vector<std::string> g = guestArgs;
-    g.insert(g.begin(), {"--join", "127.0.0.1:" + std::to_string(port)});
-    auto host = std::async(std::launch::async,
-                           [&] { return Run(dir, "host", hostScript, h, limitSeconds); });
-    // The guest keeps trying for 10 s, so the host's start-up need not be awaited.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    pair.guest = Run(dir, "guest", guestScript, g, limitSeconds);
-    pair.host = host.get();
+    pair = PlayVia(port, port, hostScript, hostArgs, guestScript, guestArgs, limitSeconds);
     if (pair.host.errors.find("cannot listen on port") == std::string::npos) break;
   }
   return pair;
+}
+
+long SummaryCount(const Peer& peer, const std::string& label) {
+  const size_t summary = peer.errors.rfind(" confirmed; dropped ");
+  if (summary == std::string::npos) return -1;
+  const size_t at = peer.errors.find(" " + label, summary);
+  if (at == std::string::npos) return -1;
+  size_t digits = at;
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(peer.errors[digits - 1]))) --digits;
+  if (digits == at) return -1;
+  return std::stol(peer.errors.substr(digits, at - digits));
 }
 
 Peer RunOne(const std::string& script, const std::vector<std::string>& args, int limitSeconds) {

@@ -28,6 +28,16 @@ Pair Play(int port, const std::string& hostScript, const std::vector<std::string
           const std::string& guestScript, const std::vector<std::string>& guestArgs,
           int limitSeconds = 240);
 
+// The same, with the guest joining `joinPort` (a proxy in front of the host)
+// instead of the host's own port; one attempt only.
+Pair PlayVia(int port, int joinPort, const std::string& hostScript,
+             const std::vector<std::string>& hostArgs, const std::string& guestScript,
+             const std::vector<std::string>& guestArgs, int limitSeconds = 240);
+
+// The integer before `label` in the session's last trace ("online: ... N label"),
+// -1 when absent: e.g. "out of window", "bytes of pads held".
+long SummaryCount(const Peer& peer, const std::string& label);
+
 // Runs one runner alone, in the same way.
 Peer RunOne(const std::string& script, const std::vector<std::string>& args, int limitSeconds = 60);
 

@@ -176,7 +176,10 @@ void Usage(FILE* to) {
                "  (--sync-test, --replay and --dump are for runs alone);\n"
                "  --net-version V says version V in the hello (tests of the refusal);\n"
                "  --net-cut F sends nothing from frame F on (tests of a silent machine);\n"
-               "  --net-desync F sends a wrong checksum for frame F (tests of a desync)\n");
+               "  --net-desync F sends a wrong checksum for frame F (tests of a desync);\n"
+               "  --net-raise-ack F [--net-raise-ack-ms MS] overstates the acks sent from\n"
+               "  frame F for MS ms (300; 0: for good) by 8 frames and loses the pads that\n"
+               "  come in the first 300 ms (tests of a rewritten packet)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -199,7 +202,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     }
     const char* value = argv[++i];
     long n = 0;
-    bool ok = true;
+    // An empty file name is a mistake, never "none": --replay "" would play live.
+    bool ok = *value != '\0';
     if (name == "--frames") ok = ToLong(value, 0, 2000000000, &o->frames);
     else if (name == "--script") o->script = value;
     else if (name == "--start-ms") ok = ToLong(value, 0, 4294967295L, &n), o->startMs = static_cast<uint32_t>(n);
@@ -228,7 +232,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       return false;
     }
     if (!ok) {
-      std::fprintf(stderr, "torvane-headless: bad value for %s: %s\n", name.c_str(), value);
+      std::fprintf(stderr, "torvane-headless: bad value for %s: %s\n", name.c_str(),
+                   *value ? value : "(empty)");
       return false;
     }
   }
@@ -376,6 +381,7 @@ void AfterPresent(int frame) {
 
 int RunnerMain(int argc, char** argv) {
   run = Run{};
+  TraceSetProgramName("torvane-headless");
   if (!ParseOptions(argc, argv, &run.opt)) {
     Usage(stderr);
     return 2;

@@ -29,7 +29,11 @@ void NetLinkSendDirect(NetLink*, int, int, bool, const std::vector<uint8_t>&) {}
 void NetLinkDisconnect(NetLink*, int) {}
 void NetLinkFlush(NetLink*) {}
 void NetLinkClose(NetLink* link) { link->host = nullptr; }
+NetTraffic NetLinkTrafficOf(const NetLink*) { return NetTraffic{}; }
 uint32_t NetLinkRealMs() { return static_cast<uint32_t>(emscripten_get_now()); }
 
 // No address is ever reached from here.
-bool NetSplitAddress(const std::string&, std::string*, uint16_t*) { return false; }
+bool NetSplitAddress(const std::string&, std::string*, uint16_t*, std::string* why) {
+  if (why) *why = kNoUdp;
+  return false;
+}
