@@ -59,8 +59,11 @@ bool ReplayLeftOver(const std::string& path) {
 }
 
 bool ReplayRenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+  // (A C library without renameat2 goes the same ways.)
   // A file system without it: a hard link fails on a taken name as well.
   if (link(from.c_str(), to.c_str()) == 0) {
     unlink(from.c_str());
