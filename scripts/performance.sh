@@ -169,16 +169,21 @@ notes = os.path.join(root, "bench", "performance-notes.md")
 if os.path.exists(notes):
     out(open(notes).read().strip())
     out("")
-# Online play is measured by scripts/measure-online.sh; its figures live in
-# docs/online.md and are repeated here.
-online = os.path.join(root, "docs", "online.md")
-if os.path.exists(online):
-    text = open(online).read()
-    at = text.find("## Targets and measurements")
+# Online play is measured by scripts/measure-online.sh and the browser version by
+# tests/web/measure.js; their figures live in docs/online.md and docs/web.md and
+# are repeated here.
+def repeat(doc, heading, title):
+    path = os.path.join(root, "docs", doc)
+    if not os.path.exists(path):
+        return
+    text = open(path).read()
+    at = text.find(heading)
     if at >= 0:
-        out("## Online play")
-        out(text[at + len("## Targets and measurements"):].strip())
+        out(title)
+        out(text[at + len(heading):].strip())
         out("")
+repeat("online.md", "## Targets and measurements", "## Online play")
+repeat("web.md", "## Measurements", "## In a browser")
 open(os.path.join(root, "docs", "performance.md"), "w").write("\n".join(lines))
 
 # ---- The plot: a bar a frame kind, the 1% of the budget marked -----------

@@ -59,15 +59,22 @@ bool ReplayLeftOver(const std::string& path) {
 }
 
 bool ReplayRenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+  // Without renameat2 in the C library, the ways below are all there is.
   // A file system without it: a hard link fails on a taken name as well.
   if (link(from.c_str(), to.c_str()) == 0) {
     unlink(from.c_str());
     return true;
   }
-  if (errno == EEXIST || (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)) return false;
-  // No hard links either (some removable media): look, then rename.
+  if (errno == EEXIST ||
+      (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK)) {
+    return false;
+  }
+  // No hard links either (some removable media, and file systems that keep a
+  // single link a file and answer EMLINK): look, then rename.
   struct stat there {};
   if (lstat(to.c_str(), &there) == 0) {
     errno = EEXIST;

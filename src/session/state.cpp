@@ -27,21 +27,66 @@ struct StateRecord {
 };
 
 // The animation's sequence table is a pointer; saved as 0 (none) or 1.
-constexpr size_t kSequencesAt = offsetof(Player, anim) + offsetof(AnimState, sequences);
+//
+// Saved states, their checksums and so replays carry the players as a build
+// with 8-byte pointers lays them out: the table's slot 8 bytes wide and
+// aligned, with the padding that follows. A build with 4-byte pointers writes
+// and reads that same image field by field, so its states are the desktop's.
+constexpr size_t kAnimAt = offsetof(Player, anim);
+constexpr size_t kAfterAnim = kAnimAt + sizeof(AnimState);
+constexpr size_t kAnimAt64 = (kAnimAt + 7) & ~size_t{7};
+// step, tick, the table (8 bytes), sequence, padding
+constexpr size_t kStepAt64 = 0, kTickAt64 = 4, kTableAt64 = 8, kSequenceAt64 = 16, kAnimSize64 = 24;
+constexpr size_t kPlayerSize64 =
+    (kAnimAt64 + kAnimSize64 + (sizeof(Player) - kAfterAnim) + 7) & ~size_t{7};
+constexpr bool kPointers64 = sizeof(void*) == 8;
+static_assert(!kPointers64 || (kPlayerSize64 == sizeof(Player) && kAnimAt64 == kAnimAt &&
+                               offsetof(AnimState, sequences) == kTableAt64 &&
+                               offsetof(AnimState, sequence) == kSequenceAt64 &&
+                               sizeof(AnimState) == kAnimSize64),
+              "the players' saved image is this build's own layout");
+constexpr size_t kSequencesAt = kAnimAt64 + kTableAt64;
+
+void SavePlayerFields(const Player& p, uint8_t* out) {
+  const uint8_t* in = reinterpret_cast<const uint8_t*>(&p);
+  std::memset(out, 0, kPlayerSize64);
+  std::memcpy(out, in, kAnimAt);
+  std::memcpy(out + kAnimAt64 + kStepAt64, &p.anim.step, sizeof p.anim.step);
+  std::memcpy(out + kAnimAt64 + kTickAt64, &p.anim.tick, sizeof p.anim.tick);
+  std::memcpy(out + kAnimAt64 + kSequenceAt64, &p.anim.sequence, sizeof p.anim.sequence);
+  std::memcpy(out + kAnimAt64 + kAnimSize64, in + kAfterAnim, sizeof(Player) - kAfterAnim);
+}
+
+void LoadPlayerFields(const uint8_t* in, Player& p) {
+  uint8_t* out = reinterpret_cast<uint8_t*>(&p);
+  std::memcpy(out, in, kAnimAt);
+  std::memcpy(&p.anim.step, in + kAnimAt64 + kStepAt64, sizeof p.anim.step);
+  std::memcpy(&p.anim.tick, in + kAnimAt64 + kTickAt64, sizeof p.anim.tick);
+  std::memcpy(&p.anim.sequence, in + kAnimAt64 + kSequenceAt64, sizeof p.anim.sequence);
+  std::memcpy(out + kAfterAnim, in + kAnimAt64 + kAnimSize64, sizeof(Player) - kAfterAnim);
+}
 
 void SavePlayers(uint8_t* out) {
-  std::memcpy(out, players, sizeof players);
+  if (kPointers64) {
+    std::memcpy(out, players, sizeof players);
+  } else {
+    for (int i = 0; i < 2; ++i) SavePlayerFields(players[i], out + i * kPlayerSize64);
+  }
   for (int i = 0; i < 2; ++i) {
     const uint64_t table = players[i].anim.sequences ? 1 : 0;
-    std::memcpy(out + i * sizeof(Player) + kSequencesAt, &table, sizeof table);
+    std::memcpy(out + i * kPlayerSize64 + kSequencesAt, &table, sizeof table);
   }
 }
 
 void LoadPlayers(const uint8_t* in) {
-  std::memcpy(players, in, sizeof players);
+  if (kPointers64) {
+    std::memcpy(players, in, sizeof players);
+  } else {
+    for (int i = 0; i < 2; ++i) LoadPlayerFields(in + i * kPlayerSize64, players[i]);
+  }
   for (int i = 0; i < 2; ++i) {
     uint64_t table = 0;
-    std::memcpy(&table, in + i * sizeof(Player) + kSequencesAt, sizeof table);
+    std::memcpy(&table, in + i * kPlayerSize64 + kSequencesAt, sizeof table);
     players[i].anim.sequences = table ? charaSequences : nullptr;
   }
 }
@@ -106,7 +151,7 @@ const StateRecord stateRecords[] = {
     STATE_GLOBAL(resultStep),
     STATE_GLOBAL(bannerShift),
     STATE_GLOBAL(ringBalls),
-    {"players", nullptr, sizeof players, SavePlayers, LoadPlayers},
+    {"players", nullptr, 2 * kPlayerSize64, SavePlayers, LoadPlayers},
     STATE_GLOBAL(pads),
     STATE_GLOBAL(palWork),
     STATE_GLOBAL(palBase),
@@ -153,6 +198,17 @@ T Read(const GameState& state, const char* name, size_t index = 0) {
     std::memcpy(&value, state.data() + at + index * sizeof(T), sizeof(T));
   }
   return value;
+}
+
+// A player as the saved image holds it (its own layout, see SavePlayers).
+Player ReadPlayer(const GameState& state, size_t index) {
+  if (kPointers64) return Read<Player>(state, "players", index);
+  Player player{};
+  size_t at = 0, size = 0;
+  if (FindRecord("players", &at, &size) && (index + 1) * kPlayerSize64 <= size) {
+    LoadPlayerFields(state.data() + at + index * kPlayerSize64, player);
+  }
+  return player;
 }
 
 bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
@@ -351,7 +407,7 @@ std::string StateCheck(const GameState& state) {
     if (!RingBallValid(Read<Ball>(state, "ringBalls", i))) return "ringBalls";
   }
   for (size_t i = 0; i < 2; ++i) {
-    if (!PlayerValid(Read<Player>(state, "players", i))) return "players";
+    if (!PlayerValid(ReadPlayer(state, i))) return "players";
   }
   for (size_t i = 0; i < 9; ++i) {
     if (!InRange(Read<int32_t>(state, "soundTurns", i), 0, soundTable[i].voices - 1))

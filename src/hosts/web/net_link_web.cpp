@@ -1,0 +1,39 @@
+// The link in the browser: a page cannot send UDP, so online play is refused
+// with the reason and every other call has nothing to do. The session code
+// above it is the same as on the desktop.
+#include <emscripten.h>
+
+#include "session/net_link.h"
+
+namespace {
+const char kNoUdp[] = "online play needs the desktop game: a browser cannot send UDP";
+}
+
+bool NetLinkListen(NetLink*, uint16_t, int, std::string* error) {
+  *error = kNoUdp;
+  return false;
+}
+
+bool NetLinkConnect(NetLink*, const char*, uint16_t, std::string* error) {
+  *error = kNoUdp;
+  return false;
+}
+
+void NetLinkCondition(NetLink*, const NetConditions&, uint64_t) {}
+bool NetLinkService(NetLink*, uint32_t, uint32_t, NetEvent* out) {
+  out->type = kNetEventNone;
+  return false;
+}
+void NetLinkSend(NetLink*, uint32_t, int, int, bool, const std::vector<uint8_t>&) {}
+void NetLinkSendDirect(NetLink*, int, int, bool, const std::vector<uint8_t>&) {}
+void NetLinkDisconnect(NetLink*, int) {}
+void NetLinkFlush(NetLink*) {}
+void NetLinkClose(NetLink* link) { link->host = nullptr; }
+NetTraffic NetLinkTrafficOf(const NetLink*) { return NetTraffic{}; }
+uint32_t NetLinkRealMs() { return static_cast<uint32_t>(emscripten_get_now()); }
+
+// No address is ever reached from here.
+bool NetSplitAddress(const std::string&, std::string*, uint16_t*, std::string* why) {
+  if (why) *why = kNoUdp;
+  return false;
+}

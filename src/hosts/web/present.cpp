@@ -1,0 +1,88 @@
+// The picture: kept as 8-bit pixels with their palette at every present, and
+// turned into RGBA for the canvas only when the page shows it, so frames that
+// run between two animation frames cost a copy and nothing more. A picture
+// equal to the one the canvas shows (the idle title, a pause) is not drawn
+// again.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "hosts/web/web_host.h"
+#include "platform/host.h"
+
+namespace {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  plat::PaletteEntry palette[256] = {};
+  int frames = 0;     // presented so far
+  int shown = -1;     // the frame the canvas shows
+  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> shownPixels;  // what the canvas shows, as 8-bit pixels
+  plat::PaletteEntry shownPalette[256] = {};
+};
+Picture picture;
+
+// The page's canvas takes the picture's size; the page scales it by whole steps.
+EM_JS(void, web_put_rgba, (const uint8_t* rgba, int width, int height), {
+  Module.torvanePutPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+}  // namespace
+
+namespace web {
+
+int PresentedFrames() { return picture.frames; }
+
+void PutPictureOnCanvas() {
+  if (picture.width <= 0) return;
+  const size_t count = static_cast<size_t>(picture.width) * picture.height;
+  picture.rgba.resize(count * 4);
+  uint32_t colour[256];
+  for (int i = 0; i < 256; ++i) {
+    const plat::PaletteEntry& e = picture.palette[i];
+    const uint8_t bytes[4] = {e.peRed, e.peGreen, e.peBlue, 255};
+    std::memcpy(&colour[i], bytes, 4);
+  }
+  uint8_t* out = picture.rgba.data();
+  for (size_t i = 0; i < count; ++i) std::memcpy(out + i * 4, &colour[picture.pixels[i]], 4);
+  web_put_rgba(out, picture.width, picture.height);
+  picture.shown = picture.frames;
+  picture.shownPixels = picture.pixels;
+  std::copy(picture.palette, picture.palette + 256, picture.shownPalette);
+}
+
+void ShowNewestPicture() {
+  if (picture.shown == picture.frames) return;
+  const bool same = picture.shownPixels == picture.pixels &&
+                    std::memcmp(picture.shownPalette, picture.palette, sizeof picture.palette) == 0;
+  if (same) {
+    picture.shown = picture.frames;
+    return;
+  }
+  PutPictureOnCanvas();
+}
+
+}  // namespace web
+
+namespace host {
+
+void Present(const uint8_t* pixels, int width, int height, int pitch,
+             const plat::PaletteEntry* palette) {
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+    std::copy(row, row + width, picture.pixels.begin() + static_cast<size_t>(y) * width);
+  }
+  std::copy(palette, palette + 256, picture.palette);
+  ++picture.frames;
+  if (web::Scripted()) web::ScriptAfterPresent();
+}
+
+}  // namespace host
