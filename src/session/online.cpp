@@ -382,7 +382,7 @@ std::string OnlineSummary() {
   }
   // The tick that is `permille` of the way through the timed ones, by the
   // microsecond bins.
-  auto at = [&c](uint32_t permille) {
+  auto at = [&](uint32_t permille) {
     if (c.ticksTimed == 0) return 0u;
     const uint64_t rank = std::min<uint64_t>(c.ticksTimed - 1, uint64_t{c.ticksTimed} * permille / 1000);
     uint64_t seenTicks = 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "front/front.h"
 #include "hosts/web/web_host.h"
 #include "session/drivers.h"
 #include "session/session.h"
@@ -182,7 +183,14 @@ int main(int argc, char** argv) {
     web::KeyboardListen();
     web::FocusListen();
   }
-  ShellSetFrameDriver(loop.replay ? SessionReplayDriver() : SessionLiveDriver());
+  const FrameDriver driver = loop.replay ? SessionReplayDriver() : SessionLiveDriver();
+  // Scripted, the page is the runner: the game's frames alone, as it writes them.
+  if (loop.scripted) {
+    ShellSetFrameDriver(driver);
+  } else {
+    ShellSetFrameDriver(FrontDriver(driver));
+    FrontEnable(kFrontLabels | kFrontHold);
+  }
   if (!ShellStart(nullptr)) {
     End(kFailureExitStatus);
     return kFailureExitStatus;

@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include "session/net_link.h"
+#include "session/net_meet.h"
+#include "session/net_portmap.h"
 
 namespace {
 const char kNoUdp[] = "online play needs the desktop game: a browser cannot send UDP";
@@ -18,6 +20,31 @@ bool NetLinkConnect(NetLink*, const char*, uint16_t, std::string* error) {
   *error = kNoUdp;
   return false;
 }
+
+bool NetLinkDial(NetLink*, const char*, uint16_t, std::string* error) {
+  *error = kNoUdp;
+  return false;
+}
+
+int32_t NetLinkRoundTripMs(const NetLink*, int) { return 0; }
+
+// No meeting point and no router to ask: nothing online gets this far.
+bool MeetWanted(OnlineOptions*) { return false; }
+bool MeetOpen(const OnlineOptions&, std::string* error) {
+  *error = kNoUdp;
+  return false;
+}
+bool MeetActive() { return false; }
+bool MeetTick() { return true; }
+bool MeetDialled() { return true; }
+bool MeetRedial() { return false; }
+void MeetConnected(const std::string&) {}
+void MeetClose() {}
+void MeetScreenLines(std::string lines[3]) {
+  for (int i = 0; i < 3; ++i) lines[i].clear();
+}
+void PortMapOpen(uint16_t) {}
+void PortMapClose() {}
 
 void NetLinkCondition(NetLink*, const NetConditions&, uint64_t) {}
 bool NetLinkService(NetLink*, uint32_t, uint32_t, NetEvent* out) {

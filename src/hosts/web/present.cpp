@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/web/web_host.h"
+#include "platform/front_layer.h"
 #include "platform/host.h"
 
 namespace {
@@ -20,7 +21,10 @@ struct Picture {
   std::vector<uint8_t> pixels;
   plat::PaletteEntry palette[256] = {};
   int frames = 0;     // presented so far
-  int shown = -1;     // the frame the canvas shows
+  int version = 0;    // bumped by every present and every change of the front
+  int shown = -1;     // the version the canvas shows
+  std::vector<uint8_t> game;  // the game's own picture, before the front
+  plat::PaletteEntry gamePalette[256] = {};
   std::vector<uint8_t> rgba;
   std::vector<uint8_t> shownPixels;  // what the canvas shows, as 8-bit pixels
   plat::PaletteEntry shownPalette[256] = {};
@@ -31,6 +35,20 @@ Picture picture;
 EM_JS(void, web_put_rgba, (const uint8_t* rgba, int width, int height), {
   Module.torvanePutPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+
+// The picture the canvas is to show: the game's, with the front laid over
+// it while the front holds anything (never in the runner-equal mode).
+void Compose() {
+  picture.pixels.resize(picture.game.size());
+  if (!web::Scripted() && plat::FrontInUse()) {
+    plat::ComposeFront(picture.game.data(), picture.width, picture.height, picture.width,
+                       picture.gamePalette, picture.pixels.data(), picture.palette);
+  } else {
+    picture.pixels = picture.game;
+    std::copy(picture.gamePalette, picture.gamePalette + 256, picture.palette);
+  }
+  ++picture.version;
+}
 
 }  // namespace
 
@@ -51,17 +69,17 @@ void PutPictureOnCanvas() {
   uint8_t* out = picture.rgba.data();
   for (size_t i = 0; i < count; ++i) std::memcpy(out + i * 4, &colour[picture.pixels[i]], 4);
   web_put_rgba(out, picture.width, picture.height);
-  picture.shown = picture.frames;
+  picture.shown = picture.version;
   picture.shownPixels = picture.pixels;
   std::copy(picture.palette, picture.palette + 256, picture.shownPalette);
 }
 
 void ShowNewestPicture() {
-  if (picture.shown == picture.frames) return;
+  if (picture.shown == picture.version) return;
   const bool same = picture.shownPixels == picture.pixels &&
                     std::memcmp(picture.shownPalette, picture.palette, sizeof picture.palette) == 0;
   if (same) {
-    picture.shown = picture.frames;
+    picture.shown = picture.version;
     return;
   }
   PutPictureOnCanvas();
@@ -75,14 +93,26 @@ void Present(const uint8_t* pixels, int width, int height, int pitch,
              const plat::PaletteEntry* palette) {
   picture.width = width;
   picture.height = height;
-  picture.pixels.resize(static_cast<size_t>(width) * height);
+  picture.game.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
-    std::copy(row, row + width, picture.pixels.begin() + static_cast<size_t>(y) * width);
+    std::copy(row, row + width, picture.game.begin() + static_cast<size_t>(y) * width);
   }
-  std::copy(palette, palette + 256, picture.palette);
+  std::copy(palette, palette + 256, picture.gamePalette);
+  Compose();
   ++picture.frames;
   if (web::Scripted()) web::ScriptAfterPresent();
 }
+
+}  // namespace host
+
+namespace host {
+
+void FrontChanged() {
+  if (picture.width > 0) Compose();
+}
+
+// The page shows the whole picture, scaled by whole steps.
+plat::Rect ShownArea() { return plat::Rect{0, 0, 320, 240}; }
 
 }  // namespace host

@@ -9,9 +9,10 @@ set(TORVANE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
 file(GLOB TORVANE_CORE_SOURCES CONFIGURE_DEPENDS
   src/shell/*.cpp src/display/*.cpp src/draw/*.cpp src/sound/*.cpp
-  src/input/*.cpp src/game/*.cpp src/session/*.cpp src/platform/*.cpp)
-# UDP cannot leave a page: the web host's stand-in refuses online play.
-list(FILTER TORVANE_CORE_SOURCES EXCLUDE REGEX ".*/session/net_link\\.cpp$")
+  src/input/*.cpp src/game/*.cpp src/session/*.cpp src/front/*.cpp src/platform/*.cpp)
+# UDP cannot leave a page: the web host's stand-ins refuse online play, and
+# there is no meeting point to reach or router to ask.
+list(FILTER TORVANE_CORE_SOURCES EXCLUDE REGEX ".*/session/net_(link|meet|portmap)\\.cpp$")
 add_library(torvane_core STATIC ${TORVANE_CORE_SOURCES})
 target_include_directories(torvane_core PUBLIC src)
 # The drawing's pixel loops vectorise, as they do natively; every browser
