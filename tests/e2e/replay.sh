@@ -69,7 +69,7 @@ case "$file" in user_data/replays/*.replay) ;; *) fail "the replay was saved as 
 
 mkdir -p "$work/dump"
 last=$((frames - 1))
-played=$("$headless" --replay "$file" --dump "$work/dump" --dump-frames "$last" \
+played=$("$headless" --replay "$file" --front --dump "$work/dump" --dump-frames "$last" \
   --state "$work/state.jsonl") || fail "the runner refused the replay"
 echo "runner: $played"
 # The whole match: it ends on the result banner with three wins for someone.
