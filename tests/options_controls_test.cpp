@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kRowBuiltIn = 12;
+constexpr int kRowBuiltIn = 6;
 
 class Controls : public ::testing::Test {
  protected:
@@ -70,7 +70,8 @@ TEST_F(Controls, AKeyPressedAfterZBindsItInTheFileAndTheGame) {
 }
 
 TEST_F(Controls, AControllerButtonBindsWithItsPad) {
-  BindRow(6 + 5, {}, 2, 1u << 2);  // player 2, shoot: pad 2's third button
+  FrontOptionsPress(kKeyRight);  // player 2's bindings
+  BindRow(5, {}, 2, 1u << 2);      // shoot: pad 2's third button
   const KeyConfig disk = OnDisk();
   EXPECT_EQ(disk.player[1].bindings[5].device, 2);
   EXPECT_EQ(disk.player[1].bindings[5].code, 4);
@@ -81,8 +82,8 @@ TEST_F(Controls, TheGamesOwnKeysAreRefusedWithTheReason) {
   const struct {
     int vk;
     const char* note;
-  } cases[] = {{27, "REFUSED: ESCAPE QUITS THE GAME"}, {'P', "REFUSED: P PAUSES THE GAME"},
-               {113, "REFUSED: F2 IS THE OPTIONS"}, {'M', "REFUSED: M MUTES THE SOUND"}};
+  } cases[] = {{27, "NO - ESCAPE QUITS THE GAME"}, {'P', "NO - P PAUSES THE GAME"},
+               {113, "NO - F2 IS THE OPTIONS"}, {'M', "NO - M MUTES THE SOUND"}};
   for (const auto& c : cases) {
     BindRow(0, {c.vk});
     EXPECT_EQ(FrontControlsNote(), c.note) << "key " << c.vk << ": " << FrontControlsNote();
@@ -95,7 +96,8 @@ TEST_F(Controls, TheGamesOwnKeysAreRefusedWithTheReason) {
 TEST_F(Controls, AKeyOfTheOtherPlayerIsBoundWithAWarning) {
   BindRow(0, {'Q'});  // player 1 left
   InputFakeKeys({});
-  BindRow(6, {'Q'});  // row 6: player 2 left
+  FrontOptionsPress(kKeyRight);
+  BindRow(0, {'Q'});  // player 2 left
   EXPECT_EQ(FrontControlsNote(), "ALSO PLAYER 1 LEFT!") << FrontControlsNote();
   EXPECT_EQ(OnDisk().player[1].bindings[0].code, 'Q');
 }

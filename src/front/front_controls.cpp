@@ -19,9 +19,9 @@ std::string frontKeyFile = "user_data\\CustomKey.dat";
 namespace {
 
 constexpr int kGold = 12, kGrey = 8, kWhite = 7;
-constexpr int kLeft = 40, kTop = 10, kWidth = 240, kHeight = 220;
-constexpr int kX = kLeft + 4;
-constexpr int kBindings = 6, kRowBuiltIn = 2 * kBindings, kRowCount = kRowBuiltIn + 1;
+// One player at a time, so the page fits the field's share of a wide screen.
+constexpr int kWidth = 220, kLines = 12, kHeight = kLines * kFrontLineHeight + 8;
+constexpr int kBindings = 6, kRowBuiltIn = kBindings, kRowCount = kRowBuiltIn + 1;
 // Below 8 the codes are mouse buttons, never a key to bind.
 constexpr int kFirstKey = 8, kKeyCodes = 256;
 constexpr int kPadsAsked = 4, kPadButtons = 8;
@@ -36,20 +36,39 @@ struct Refused {
 // Escape quits; the others act anywhere in the game, so a player's move on
 // them would also pause, mute or open a screen.
 const Refused kRefused[] = {{27, "ESCAPE QUITS THE GAME"}, {112, "F1 IS HOW TO PLAY"},
-                            {113, "F2 IS THE OPTIONS"},    {114, "F3 IS KEPT BY THE GAME"},
+                            {113, "F2 IS THE OPTIONS"},    {114, "F3 IS RESERVED"},
                             {80, "P PAUSES THE GAME"},     {77, "M MUTES THE SOUND"}};
 
 struct Controls {
   bool shown;
+  int32_t player;  // whose bindings the page shows, 0 or 1
   int32_t row;
   bool waiting;                 // the next new press binds the chosen row
   std::vector<KeyBinding> was;  // what was held at the last poll
   std::string note;
   int32_t noteColour;
 };
-Controls controls = {false, 0, false, {}, "", kGrey};
+Controls controls = {false, 0, 0, false, {}, "", kGrey};
 
-int LineY(int line) { return kTop + 4 + line * kFrontLineHeight; }
+// The panel centred in the part of the picture the screen shows.
+int Left() {
+  const plat::Rect shown = FrontShown();
+  return (shown.left + shown.right - kWidth) / 2;
+}
+int LineY(int line) {
+  const plat::Rect shown = FrontShown();
+  return (shown.top + shown.bottom - kHeight) / 2 + 4 + line * kFrontLineHeight;
+}
+
+// A binding in words short enough for the page: a stick by its direction.
+std::string Words(const KeyBinding& b) {
+  const char* const kAxes[] = {"LEFT", "RIGHT", "UP", "DOWN"};
+  const uint16_t kAxisCodes[] = {AXIS_X_LOW, AXIS_X_HIGH, AXIS_Y_LOW, AXIS_Y_HIGH};
+  for (int i = 0; i < 4 && b.device != DEVICE_KEYBOARD; ++i) {
+    if (b.code == kAxisCodes[i]) return "PAD " + std::to_string(b.device) + " " + kAxes[i];
+  }
+  return FrontBindingText(b.device, b.code);
+}
 
 bool Same(const KeyBinding& a, const KeyBinding& b) {
   return a.device == b.device && a.code == b.code;
@@ -115,19 +134,19 @@ const char* RefusedWhy(const KeyBinding& b) {
 void Bind(const KeyBinding& b) {
   controls.waiting = false;
   if (const char* why = RefusedWhy(b)) {
-    Note(std::string("REFUSED: ") + why, kGold);
+    Note(std::string("NO - ") + why, kGold);
     return;
   }
-  const int player = controls.row / kBindings, other = 1 - player;
+  const int player = controls.player, other = 1 - player;
   KeyConfig config = Editable();
-  config.player[player].bindings[controls.row % kBindings] = b;
+  config.player[player].bindings[controls.row] = b;
   config.player[0].bindingCount = config.player[1].bindingCount = kBindings;
   if (b.device != DEVICE_KEYBOARD && b.device >= config.joystickCount) {
     config.joystickCount = b.device + 1;
   }
   config.useConfig = 1;
   if (!Save(config)) return;
-  Note("BOUND " + FrontBindingText(b.device, b.code), kWhite);
+  Note("BOUND " + Words(b), kWhite);
   for (int i = 0; i < kBindings; ++i) {
     if (Same(config.player[other].bindings[i], b)) {
       Note("ALSO PLAYER " + std::to_string(other + 1) + " " + kBindingNames[i] + "!", kGold);
@@ -166,6 +185,7 @@ void Choose() {
 
 void FrontControlsOpen() {
   controls.shown = true;
+  controls.player = 0;
   controls.row = 0;
   controls.waiting = false;
   Note("", kGrey);
@@ -183,35 +203,38 @@ void FrontControlsPress(uint32_t pressed) {
     controls.row = (controls.row + kRowCount - 1) % kRowCount;
   } else if (pressed & kKeyDown) {
     controls.row = (controls.row + 1) % kRowCount;
+  } else if (pressed & (kKeyLeft | kKeyRight)) {
+    controls.player = 1 - controls.player;
+    Note("", kGrey);
   } else if (pressed & kKeyConfirm) {
     Choose();
   }
 }
 
 void FrontDrawControls() {
-  FrontPanel(kLeft, kTop, kWidth, kHeight);
-  FrontText(kX, LineY(0), "CONTROLS", kGold);
+  const int left = Left(), x = left + 4;
+  FrontPanel(left, LineY(0) - 4, kWidth, kHeight);
+  FrontText(x, LineY(0), "CONTROLS", kGold);
+  const std::string who = "< PLAYER " + std::to_string(controls.player + 1) + " >";
+  FrontText(left + kWidth - 4 - FrontTextWidth(who), LineY(0), who, kGold);
   const KeyConfig config = Editable();
   for (int row = 0; row < kRowCount; ++row) {
-    const int player = row / kBindings, line = row == kRowBuiltIn ? 15 : 2 + player * 7 + row % kBindings;
-    if (row % kBindings == 0 && row < kRowBuiltIn) {
-      FrontText(kX, LineY(line - 1), "PLAYER " + std::to_string(player + 1), kGrey);
-    }
+    const int line = row == kRowBuiltIn ? 9 : 2 + row;
     const bool chosen = row == controls.row;
     const int colour = chosen ? kGold : kWhite;
-    FrontText(kX, LineY(line), chosen ? ">" : " ", kGold);
+    FrontText(x, LineY(line), chosen ? ">" : " ", kGold);
     if (row == kRowBuiltIn) {
-      FrontText(kX + 10, LineY(line), "BUILT-IN KEYS", colour);
+      FrontText(x + 10, LineY(line), "BUILT-IN KEYS", colour);
       continue;
     }
-    FrontText(kX + 10, LineY(line), kBindingNames[row % kBindings], colour);
-    const KeyBinding& b = config.player[player].bindings[row % kBindings];
-    const std::string value = chosen && controls.waiting ? "?" : FrontBindingText(b.device, b.code);
-    FrontText(kLeft + kWidth - 4 - FrontTextWidth(value), LineY(line), value, colour);
+    FrontText(x + 10, LineY(line), kBindingNames[row], colour);
+    const KeyBinding& b = config.player[controls.player].bindings[row];
+    const std::string value = chosen && controls.waiting ? "?" : Words(b);
+    FrontText(left + kWidth - 4 - FrontTextWidth(value), LineY(line), value, colour);
   }
   if (controls.note.empty()) {
-    FrontText(kX, LineY(16), "Z BINDS   X BACK", kGrey);
+    FrontText(x, LineY(11), "Z BINDS  ARROWS  X BACK", kGrey);
   } else {
-    FrontText(kX, LineY(16), controls.note, controls.noteColour);
+    FrontText(x, LineY(11), controls.note, controls.noteColour);
   }
 }
