@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/wait.sh"
 . "$here/screens.sh"
 fail() { echo "e2e online $name: $*" >&2; echo fail >"$work/$name.result"; exit 1; }
-export TORVANE_TRACE=1 TORVANE_WINDOW=1 SDL_AUDIODRIVER=dummy
+export TORVANE_TRACE=1 TORVANE_WINDOW=1 SDL_AUDIODRIVER=dummy TORVANE_FRAMING=whole
 # The window is three times the game's picture (960 x 720 of 1024 x 768).
 refs="$work/$name-refs"
 screens_make "$(dirname "$game")/torvane-headless" "$PWD" "$refs" 960 3 || fail "no pictures to look for"
@@ -27,9 +27,10 @@ xdotool windowfocus "$wid" 2>/dev/null || true
 wait_for "the session's start" 60 file_has "$work/$name.err" \
   "online: the guest at .* joined\|online: joined the host" || fail "the session did not start"
 press() { xdotool keydown "$1"; sleep "${2:-0.1}"; xdotool keyup "$1"; }
-wait_for "the title at rest" 60 shows "$refs" title "$work/$name-title.rgb" ||
-  fail "the title never came to rest as the runner draws it"
 if [ "$name" = host ]; then
+  # The guest's title says over the field that the host chooses.
+  wait_for "the title at rest" 60 shows "$refs" title "$work/$name-title.rgb" ||
+    fail "the title never came to rest as the runner draws it"
   press_until "the cursor on the second row" 60 Down shows "$refs" title-second-row "$work/$name-down.rgb" ||
     fail "the cursor did not move down"
   press_until "the two-player match" 90 z shows_match "$refs" "$work/$name-match.rgb" ||

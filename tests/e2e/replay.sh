@@ -9,7 +9,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 if [ -z "${TORVANE_E2E_INSIDE:-}" ]; then
   work="$(mktemp -d /tmp/torvane-e2e-replay-XXXXXX)"
   trap 'rm -rf "$work"' EXIT
-  export TORVANE_E2E_INSIDE=1 TORVANE_E2E_WORK="$work"
+  # The whole 320 x 240 picture, as the pictures looked for are drawn.
+  export TORVANE_E2E_INSIDE=1 TORVANE_E2E_WORK="$work" TORVANE_FRAMING=whole
   xvfb-run -a -s "-screen 0 1280x960x24 -nolisten tcp" "$here/replay.sh" "$@"
   exit $?
 fi
@@ -82,9 +83,12 @@ sys.exit(0 if line["mode"] == 1 and line["match"]["state"] == 5 and 3 in wins el
 [ "$played" = "replay $file: $frames frames, state checksum $checksum" ] ||
   fail "the runner ended on another state than the live game"
 
-# The live window is the picture scaled four times onto 1280x960.
-convert "$work/dump/frame-$(printf %06d "$last").bmp" -scale 400% "$work/replayed.png"
-differ=$(compare -metric AE "$work/b.png" "$work/replayed.png" null: 2>&1 || true)
+# The live window is the picture scaled four times onto 1280x960; the field is
+# compared, since the live game writes its banner's hint beside it.
+convert "$work/dump/frame-$(printf %06d "$last").bmp" -scale 400% -crop 640x640+320+160 +repage \
+  "$work/replayed.png"
+convert "$work/b.png" -crop 640x640+320+160 +repage "$work/live-field.png"
+differ=$(compare -metric AE "$work/live-field.png" "$work/replayed.png" null: 2>&1 || true)
 echo "pixels that differ from the live window: $differ"
 [ "$differ" = "0" ] || fail "the replay's last picture is not what the live game showed"
 # The real game plays a replay too, at its own pace, and ends where the runner

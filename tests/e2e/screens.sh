@@ -14,6 +14,11 @@ screens_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Where the portraits are, in the game's 320 x 240 picture: X Y W H.
 screens_portraits=(136 153 48 16)
 
+# The game's 160 x 160 field in its 320 x 240 picture: X Y W H. The real game
+# writes its hints (F1, F2) in the black beside it, which the runner leaves
+# out, so the screens are compared there.
+screens_field=(80 40 160 160)
+
 # screens_make HEADLESS GAME_DIR REFS SCREEN_WIDTH SCALE
 # Writes the pictures to look for into REFS, in the game's own pixels.
 screens_make() {
@@ -24,10 +29,14 @@ screens_make() {
   # The title has faded in by frame 44; Down at 50 and Up at 70 move the
   # cursor; Z at 90 starts a match against the CPU, on screen from frame 182.
   printf '0\n50 DOWN\n53\n70 UP\n73\n90 Z\n92\n' >"$refs/choose.txt"
-  (cd "$dir" && "$headless" --script "$refs/choose.txt" --frames 300 \
+  # --front: the notices the real game lays over its picture (player 2 with
+  # nothing to play with) are in the pictures too.
+  (cd "$dir" && "$headless" --script "$refs/choose.txt" --frames 300 --front \
     --dump "$refs/frames" --dump-frames 45,60,280 >/dev/null)
-  convert "$refs/frames/frame-000045.bmp" -depth 8 "rgb:$refs/title.rgb"
-  convert "$refs/frames/frame-000060.bmp" -depth 8 "rgb:$refs/title-second-row.rgb"
+  read -r x y w h <<<"${screens_field[*]}"
+  convert "$refs/frames/frame-000045.bmp" -depth 8 -crop "${w}x${h}+${x}+${y}" +repage "rgb:$refs/title.rgb"
+  convert "$refs/frames/frame-000060.bmp" -depth 8 -crop "${w}x${h}+${x}+${y}" +repage \
+    "rgb:$refs/title-second-row.rgb"
   read -r x y w h <<<"${screens_portraits[*]}"
   convert "$refs/frames/frame-000280.bmp" -depth 8 -crop "${w}x${h}+${x}+${y}" +repage "rgb:$refs/portraits.rgb"
 }
@@ -56,7 +65,7 @@ screens_compare() {
 # shows REFS NAME SHOT: the screen shows the game's picture REFS/NAME.
 shows() {
   screens_shot "$3"
-  screens_compare "$1" "$3" "$2"
+  screens_compare "$1" "$3" "$2" "${screens_field[@]}"
 }
 
 # shows_match REFS SHOT: the contestants' portraits are on screen, faded in.

@@ -36,6 +36,14 @@ EM_JS(void, web_put_rgba, (const uint8_t* rgba, int width, int height), {
   Module.torvanePutPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 
+// What the canvas shows, in the game's 320 x 240 pixels: the part where the
+// game draws (measured over long runs: the field and the flights and
+// fragments beside it), as the desktop game fills the screen with; the whole
+// picture in the runner-equal mode, whose pictures are the runner's dumps.
+constexpr plat::Rect kDrawnPart{40, 40, 280, 200};
+constexpr plat::Rect kWholePicture{0, 0, 320, 240};
+plat::Rect ShownPart() { return web::Scripted() ? kWholePicture : kDrawnPart; }
+
 // The picture the canvas is to show: the game's, with the front laid over
 // it while the front holds anything (never in the runner-equal mode).
 void Compose() {
@@ -58,8 +66,11 @@ int PresentedFrames() { return picture.frames; }
 
 void PutPictureOnCanvas() {
   if (picture.width <= 0) return;
-  const size_t count = static_cast<size_t>(picture.width) * picture.height;
-  picture.rgba.resize(count * 4);
+  const plat::Rect part = ShownPart();
+  const int step = picture.width / 320;  // the 640 x 480 picture doubles the game's pixels
+  const int left = part.left * step, top = part.top * step;
+  const int width = (part.right - part.left) * step, height = (part.bottom - part.top) * step;
+  picture.rgba.resize(static_cast<size_t>(width) * height * 4);
   uint32_t colour[256];
   for (int i = 0; i < 256; ++i) {
     const plat::PaletteEntry& e = picture.palette[i];
@@ -67,8 +78,11 @@ void PutPictureOnCanvas() {
     std::memcpy(&colour[i], bytes, 4);
   }
   uint8_t* out = picture.rgba.data();
-  for (size_t i = 0; i < count; ++i) std::memcpy(out + i * 4, &colour[picture.pixels[i]], 4);
-  web_put_rgba(out, picture.width, picture.height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = &picture.pixels[static_cast<size_t>(top + y) * picture.width + left];
+    for (int x = 0; x < width; ++x) std::memcpy(out + (static_cast<size_t>(y) * width + x) * 4, &colour[row[x]], 4);
+  }
+  web_put_rgba(out, width, height);
   picture.shown = picture.version;
   picture.shownPixels = picture.pixels;
   std::copy(picture.palette, picture.palette + 256, picture.shownPalette);
@@ -112,7 +126,6 @@ void FrontChanged() {
   if (picture.width > 0) Compose();
 }
 
-// The page shows the whole picture, scaled by whole steps.
-plat::Rect ShownArea() { return plat::Rect{0, 0, 320, 240}; }
+plat::Rect ShownArea() { return ShownPart(); }
 
 }  // namespace host

@@ -8,8 +8,10 @@ const canvas = document.getElementById('canvas');
 const context2d = canvas.getContext('2d', { alpha: false });
 const statusLine = document.getElementById('status');
 const logBox = document.getElementById('log');
-const kFieldWidth = 320;
-const kFieldHeight = 240;
+// The game's pixels the canvas shows: the part where the game draws, or the
+// whole picture in the runner-equal mode; the 640 x 480 display doubles them.
+let shownWidth = 240;
+let shownHeight = 160;
 const kFrameMs = 11;
 
 function say(text) { statusLine.textContent = text; }
@@ -20,14 +22,14 @@ function logLine(text) {
   logBox.textContent += text + '\n';
 }
 
-// The largest whole multiple of the field that fits; the 640 x 480 picture is
-// a double of the field's pixels, so both display settings fill the same box.
+// The largest whole multiple of the game's pixels that fits; the 640 x 480
+// picture is a double of them, so both display settings fill the same box.
 function fitCanvas() {
   const stage = document.getElementById('stage');
-  const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / kFieldWidth,
-                                                stage.clientHeight / kFieldHeight)));
-  canvas.style.width = kFieldWidth * scale + 'px';
-  canvas.style.height = kFieldHeight * scale + 'px';
+  const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / shownWidth,
+                                                stage.clientHeight / shownHeight)));
+  canvas.style.width = shownWidth * scale + 'px';
+  canvas.style.height = shownHeight * scale + 'px';
 }
 window.addEventListener('resize', fitCanvas);
 fitCanvas();
@@ -37,6 +39,10 @@ function putPicture(rgba, width, height) {
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
+    const doubled = width >= 480;  // no shown part of the game's own pixels is that wide
+    shownWidth = doubled ? width / 2 : width;
+    shownHeight = doubled ? height / 2 : height;
+    fitCanvas();
   }
   if (!imageData || imageData.width !== width || imageData.height !== height) {
     imageData = context2d.createImageData(width, height);
