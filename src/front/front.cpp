@@ -135,7 +135,7 @@ const char* ScreenName() {
     return page;
   }
   if (front.paused) return "paused";
-  if (front.optionsRow >= 0) return "options";
+  if (front.optionsRow >= 0) return FrontControlsShown() ? "controls" : "options";
   if (FrontResultWaits() && front.resultFrames >= kFrontHintFrames) return "banner hint";
   if (FrontOnTitleChoice()) return "title";
   return FrontInMatch() ? "match" : "other";

@@ -103,3 +103,15 @@ void FrontDrawLabels();
 void FrontOptionsOpen();
 void FrontOptionsPress(uint32_t pressed);
 void FrontDrawOptions();
+// The options screen's controls page (front_controls.cpp): each player's six
+// bindings; Z on one waits for the next key, button or direction and binds
+// it. Writes frontKeyFile (a game path) and the game reads it again at once.
+extern std::string frontKeyFile;
+void FrontControlsOpen();
+bool FrontControlsShown();
+void FrontControlsPress(uint32_t pressed);
+void FrontDrawControls();
+// The page's last word to the player: what was bound, refused or warned.
+const std::string& FrontControlsNote();
+// A key file's binding in words: "LEFT ARROW", "PAD 0 BUTTON 1" (front_game.cpp).
+std::string FrontBindingText(int32_t device, uint16_t code);

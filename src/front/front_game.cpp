@@ -72,6 +72,10 @@ bool FrontSecondPlayerUnbound() {
   return p.bindingCount <= kTake || !BindingWorks(p.bindings[kTake]);
 }
 
+std::string FrontBindingText(int32_t device, uint16_t code) {
+  return BindingName(KeyBinding{device, code});
+}
+
 std::string FrontTakeName(int player) { return Name(player, kTake); }
 std::string FrontShootName(int player) { return Name(player, kShoot); }
 std::string FrontMoveName(int player) {

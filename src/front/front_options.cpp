@@ -1,5 +1,5 @@
 // The options screen, F2 on the title: up and down choose a row, left and
-// right (or Z) change it, X or F2 closes it. The CPU's level and the marks
+// right (or Z) change it, X or F2 closes it; CONTROLS opens the key page. The CPU's level and the marks
 // reach the game's records when it closes, before any match begins; the
 // volume is heard at once. Closing keeps the choices in user_data/options.ini.
 #include <algorithm>
@@ -15,8 +15,8 @@ constexpr int kGold = 12, kGrey = 8, kWhite = 7;
 constexpr int kLeft = 80, kTop = 40, kSize = 160;
 constexpr int kX = kLeft + 4;
 
-enum Row { kRowCpu, kRowMarks, kRowVolume, kRowMute, kRowCount };
-const char* const kRowNames[kRowCount] = {"CPU", "MARKS", "VOLUME", "MUTE (M)"};
+enum Row { kRowCpu, kRowMarks, kRowVolume, kRowMute, kRowControls, kRowCount };
+const char* const kRowNames[kRowCount] = {"CPU", "MARKS", "VOLUME", "MUTE (M)", "CONTROLS"};
 
 int LineY(int line) { return kTop + 4 + line * kFrontLineHeight; }
 
@@ -32,6 +32,7 @@ std::string Value(int row) {
     case kRowCpu: return Upper(CpuLevelName(o.cpuLevel));
     case kRowMarks: return o.marks ? "ON" : "OFF";
     case kRowVolume: return std::to_string(o.volume) + "%";
+    case kRowControls: return ">";
     default: return o.muted ? "ON" : "OFF";
   }
 }
@@ -39,6 +40,7 @@ std::string Value(int row) {
 // One step of a row's value, `step` -1 or +1; the level and the switches wrap.
 void Change(int row, int step) {
   GameOptions& o = gameOptions;
+  if (row == kRowControls) return;  // a page of its own, opened with Z or right
   switch (row) {
     case kRowCpu: o.cpuLevel = (o.cpuLevel + step + kCpuLevels) % kCpuLevels; break;
     case kRowMarks: o.marks = !o.marks; break;
@@ -63,7 +65,11 @@ void FrontOptionsOpen() { front.optionsRow = 0; }
 
 void FrontOptionsPress(uint32_t pressed) {
   int& row = front.optionsRow;
-  if (pressed & (kKeyOptions | kKeyBack)) {
+  if (FrontControlsShown()) {
+    FrontControlsPress(pressed);
+  } else if (row == kRowControls && (pressed & (kKeyRight | kKeyConfirm))) {
+    FrontControlsOpen();
+  } else if (pressed & (kKeyOptions | kKeyBack)) {
     Close();
   } else if (pressed & kKeyUp) {
     row = (row + kRowCount - 1) % kRowCount;
@@ -77,6 +83,10 @@ void FrontOptionsPress(uint32_t pressed) {
 }
 
 void FrontDrawOptions() {
+  if (FrontControlsShown()) {
+    FrontDrawControls();
+    return;
+  }
   FrontPanel(kLeft, kTop, kSize, kSize);
   FrontText(kX, LineY(0), "OPTIONS", kGold);
   for (int r = 0; r < kRowCount; ++r) {
@@ -89,10 +99,9 @@ void FrontDrawOptions() {
   }
   // The three colours as the match will show them.
   for (int colour = 1; colour <= 3; ++colour) {
-    FrontCopyArt(kX + 28 * colour, LineY(7), 16, 16, sheetAccessory, 16 * colour,
+    FrontCopyArt(kX + 28 * colour, LineY(8), 16, 16, sheetAccessory, 16 * colour,
                  gameOptions.marks ? kMarkedBallsY : 0);
   }
-  FrontText(kX, LineY(9), "KEYS: TORVANE-KEYS", kGrey);
   FrontText(kX, LineY(11), "ARROWS OR Z CHANGE", kGrey);
   FrontText(kX, LineY(12), "X OR F2 CLOSE", kGrey);
 }

@@ -29,3 +29,7 @@ void UnlockKeyFile(const std::string& path, int lock);
 // renamed over it. Call with the lock held. False with the reason in `error`,
 // the file as it was.
 bool WriteKeyImageAtomic(const std::string& path, const uint8_t* bytes, std::string* error);
+// The whole read-change-write of a new configuration, for every writer of
+// the file: under the lock, over no file or a key file only, the image's
+// unused bytes zero. False with the reason in `error`, the file as it was.
+bool SaveKeyConfig(const std::string& path, const KeyConfig& config, std::string* error);

@@ -149,3 +149,17 @@ bool WriteKeyImageAtomic(const std::string& path, const uint8_t* bytes, std::str
   }
   return true;
 }
+
+bool SaveKeyConfig(const std::string& path, const KeyConfig& config, std::string* error) {
+  const std::string target = ResolveKeyFile(path);
+  const int lock = LockKeyFile(target, error);
+  if (lock < 0) return false;
+  bool ok = KeyFileReplaceable(target, error);
+  if (ok) {
+    uint8_t bytes[kKeyConfigFileSize] = {};
+    StoreKeyConfig(config, bytes);
+    ok = WriteKeyImageAtomic(target, bytes, error);
+  }
+  UnlockKeyFile(target, lock);
+  return ok;
+}

@@ -139,18 +139,11 @@ bool WriteConfig(const std::string& path, const std::string& target, const KeyCo
 // key file only.
 int WriteWholeConfig(const std::string& path, const KeyConfig& config) {
   if (!EnsureDefaultFolder(path)) return 1;
-  const std::string target = ResolveKeyFile(path);
   std::string error;
-  const int lock = LockKeyFile(target, &error);
-  if (lock < 0) return Failed(error);
-  if (!KeyFileReplaceable(target, &error)) {
-    UnlockKeyFile(target, lock);
-    return Failed(error);
-  }
-  uint8_t bytes[kKeyConfigFileSize] = {};
-  const bool ok = WriteConfig(path, target, config, bytes);
-  UnlockKeyFile(target, lock);
-  return ok ? 0 : 1;
+  if (!SaveKeyConfig(path, config, &error)) return Failed(error);
+  std::printf("wrote %s\n", path.c_str());
+  PrintConfig(config);
+  return 0;
 }
 
 void SetBindings(KeyPlayerConfig* player, int32_t device, const uint16_t (&codes)[6]) {
