@@ -46,7 +46,13 @@ back=$(cd "$dir" && "$(dirname "$game")/torvane-headless" --replay "$replay" 2>&
 [ "$back" = "$guest_sum" ] ||
   { echo "e2e online: the guest's replay plays back to $back, not $guest_sum" >&2; exit 1; }
 echo "both recordings and the replay end with $guest_sum"
-if ! compare -metric AE "$work/host-last.png" "$work/guest-last.png" null: 2>"$work/diff.txt"; then
+# The same picture on both: the field below the guest's "the host chooses"
+# (the windows are three times the game's 320 x 240; the labels beside the
+# field say which machine is which, and differ).
+for side in host guest; do
+  convert "$work/$side-last.png" -crop 480x330+240+270 +repage "$work/$side-field.png"
+done
+if ! compare -metric AE "$work/host-field.png" "$work/guest-field.png" null: 2>"$work/diff.txt"; then
   echo "e2e online: the last screenshots differ in $(cat "$work/diff.txt") pixels" >&2
   exit 1
 fi

@@ -17,7 +17,7 @@ fail() { echo "e2e online $name: $*" >&2; echo fail >"$work/$name.result"; exit 
 export TORVANE_TRACE=1 TORVANE_WINDOW=1 SDL_AUDIODRIVER=dummy TORVANE_FRAMING=whole
 # The window is three times the game's picture (960 x 720 of 1024 x 768).
 refs="$work/$name-refs"
-screens_make "$(dirname "$game")/torvane-headless" "$PWD" "$refs" 960 3 || fail "no pictures to look for"
+screens_make "$(dirname "$game")/torvane-headless" "$PWD" "$refs" 960 3 online || fail "no pictures to look for"
 log="$work/$name.pacing"
 TORVANE_PACING_LOG="$log" "$game" "$@" 2>"$work/$name.err" &
 pid=$!

@@ -19,10 +19,12 @@ screens_portraits=(136 153 48 16)
 # out, so the screens are compared there.
 screens_field=(80 40 160 160)
 
-# screens_make HEADLESS GAME_DIR REFS SCREEN_WIDTH SCALE
+# screens_make HEADLESS GAME_DIR REFS SCREEN_WIDTH SCALE [online]
 # Writes the pictures to look for into REFS, in the game's own pixels.
 screens_make() {
-  local headless="$1" dir="$2" refs="$3" x y w h
+  local headless="$1" dir="$2" refs="$3" x y w h front=(--front)
+  # Online, player 2 is the other machine: no notice says it has no keys.
+  [ "${6:-}" = online ] && front=()
   mkdir -p "$refs/frames"
   echo "$4" >"$refs/width"
   echo "$5" >"$refs/scale"
@@ -31,7 +33,7 @@ screens_make() {
   printf '0\n50 DOWN\n53\n70 UP\n73\n90 Z\n92\n' >"$refs/choose.txt"
   # --front: the notices the real game lays over its picture (player 2 with
   # nothing to play with) are in the pictures too.
-  (cd "$dir" && "$headless" --script "$refs/choose.txt" --frames 300 --front \
+  (cd "$dir" && "$headless" --script "$refs/choose.txt" --frames 300 "${front[@]}" \
     --dump "$refs/frames" --dump-frames 45,60,280 >/dev/null)
   read -r x y w h <<<"${screens_field[*]}"
   convert "$refs/frames/frame-000045.bmp" -depth 8 -crop "${w}x${h}+${x}+${y}" +repage "rgb:$refs/title.rgb"
