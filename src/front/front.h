@@ -72,6 +72,8 @@ bool FrontInMatch();
 bool FrontResultWaits();    // the result banner waits for a button
 bool FrontOnline();
 bool FrontOnlineGuest();
+// The two machines reach each other only through the meeting point's relay.
+bool FrontOnlineRelayed();
 bool FrontReplaying();
 // Player 2 has nothing to play with: no controller, no key of theirs.
 bool FrontSecondPlayerUnbound();

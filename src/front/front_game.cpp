@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "input/key_names.h"
 #include "platform/input.h"
+#include "session/net_meet.h"
 #include "session/online.h"
 #include "session/session.h"
 #include "shell/shell.h"
@@ -64,6 +65,7 @@ bool FrontInMatch() { return nPlayMode == 1 || nPlayMode == 2; }
 bool FrontResultWaits() { return FrontInMatch() && matchState == 5; }
 bool FrontOnline() { return OnlineActive(); }
 bool FrontOnlineGuest() { return OnlineActive() && online.opt.role == kOnlineGuest; }
+bool FrontOnlineRelayed() { return OnlineActive() && meetClient.relayed; }
 bool FrontReplaying() { return SessionPlaying(); }
 
 bool FrontSecondPlayerUnbound() {

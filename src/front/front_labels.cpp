@@ -51,6 +51,7 @@ void OnlineLabel() {
   std::vector<std::string> lines = {"ONLINE", guest ? "2P GUEST" : "1P HOST"};
   const int32_t rtt = NetLinkRoundTripMs(&online.link, online.peer);
   if (rtt >= 0) lines.push_back(std::to_string(rtt) + " MS");
+  if (FrontOnlineRelayed()) lines.push_back("RELAYED");
   Column(lines, true);
   if (guest && FrontOnTitleChoice()) FrontCentredPanel({"THE HOST CHOOSES"}, kCentreX, 60, kGold);
   if (front.noPauseFrames > 0) {
