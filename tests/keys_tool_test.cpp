@@ -116,19 +116,33 @@ TEST_F(KeysToolTest, PadsPreset) {
   EXPECT_EQ(shown.find("warning"), std::string::npos);
 }
 
+// Field by field: a binding's two bytes of padding hold whatever the
+// assignment left there.
+void ExpectSameConfig(const KeyConfig& got, const KeyConfig& want) {
+  for (int p = 0; p < 2; ++p) {
+    for (int b = 0; b < 6; ++b) {
+      EXPECT_EQ(got.player[p].bindings[b].device, want.player[p].bindings[b].device) << p << " " << b;
+      EXPECT_EQ(got.player[p].bindings[b].code, want.player[p].bindings[b].code) << p << " " << b;
+    }
+    EXPECT_EQ(got.player[p].bindingCount, want.player[p].bindingCount) << p;
+  }
+  EXPECT_EQ(got.joystickCount, want.joystickCount);
+  EXPECT_EQ(got.useConfig, want.useConfig);
+}
+
 TEST_F(KeysToolTest, DefaultAndSet) {
   ASSERT_EQ(Run("default keys.dat"), 0);
   KeyConfig expected = {};
   KeyConfigDefault(&expected);
   KeyConfig config = ReadBack("keys.dat");
-  EXPECT_EQ(std::memcmp(&config, &expected, sizeof config), 0);
+  ExpectSameConfig(config, expected);
 
   ASSERT_EQ(Run("set keys.dat 2 shoot keyboard H"), 0);
   ASSERT_EQ(Run("set keys.dat 1 up joystick1 button3"), 0);
   config = ReadBack("keys.dat");
   expected.player[1].bindings[5] = {DEVICE_KEYBOARD, 'H'};
   expected.player[0].bindings[2] = {1, 4};
-  EXPECT_EQ(std::memcmp(&config, &expected, sizeof config), 0);
+  ExpectSameConfig(config, expected);
   EXPECT_EQ(Bytes("keys.dat").size(), 112u);
 }
 
