@@ -48,7 +48,9 @@ if [ "$lines" -lt 1500 ]; then
   exit 1
 fi
 # The cut is 2 s, not nearer the 3 s limit: on a loaded machine the commands
-# around it take their own time, measured here and said.
+# around it take their own time, measured here and said. This sleep is the
+# outage under test, not a wait for something to appear; what follows waits
+# for both runners to end, bounded by their own timeout.
 downAt=$(date +%s%N)
 ip -n "$b" link set "${tag}y" down
 sleep 2
