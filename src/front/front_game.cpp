@@ -65,7 +65,7 @@ bool FrontInMatch() { return nPlayMode == 1 || nPlayMode == 2; }
 bool FrontResultWaits() { return FrontInMatch() && matchState == 5; }
 bool FrontOnline() { return OnlineActive(); }
 bool FrontOnlineGuest() { return OnlineActive() && online.opt.role == kOnlineGuest; }
-bool FrontOnlineRelayed() { return OnlineActive() && meetClient.relayed; }
+bool FrontOnlineRelayed() { return OnlineActive() && MeetRelayed(); }
 bool FrontReplaying() { return SessionPlaying(); }
 
 bool FrontSecondPlayerUnbound() {

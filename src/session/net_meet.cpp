@@ -259,6 +259,7 @@ bool MeetOpen(const OnlineOptions& o, std::string* error) {
 }
 
 bool MeetActive() { return mc.stage != kMeetIdle; }
+bool MeetRelayed() { return mc.relayed; }
 
 bool MeetDialled() { return mc.host || mc.stage == kMeetIdle || mc.stage >= kMeetDialled; }
 

@@ -57,6 +57,8 @@ bool MeetWanted(OnlineOptions* o);
 // Starts meeting on the session's open link. False with the reason.
 bool MeetOpen(const OnlineOptions& o, std::string* error);
 bool MeetActive();
+// True while the meeting point relays this session's traffic.
+bool MeetRelayed();
 // One step while the session waits: asks, punches, decides the path. False
 // ends the session (the reason is in the trace).
 bool MeetTick();

@@ -35,6 +35,7 @@ bool MeetOpen(const OnlineOptions&, std::string* error) {
   return false;
 }
 bool MeetActive() { return false; }
+bool MeetRelayed() { return false; }
 bool MeetTick() { return true; }
 bool MeetDialled() { return true; }
 bool MeetRedial() { return false; }
