@@ -10,6 +10,10 @@
 #include "front/front.h"
 #include "input/input.h"
 #include "input_fake.h"
+#include "platform/host.h"
+#include "shell/options.h"
+#include "shell/shell.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -23,10 +27,10 @@ class Controls : public ::testing::Test {
     path = "/tmp/torvane_controls_" + std::to_string(::getpid()) + ".dat";
     std::remove(path.c_str());
     frontKeyFile = path;
-    // Through the options screen's own rows: down to CONTROLS, then Z.
+    // Through the options screen's own rows: up to the last, CONTROLS, then Z.
     front.optionsRow = -1;
     FrontOptionsOpen();
-    for (int i = 0; i < 4; ++i) FrontOptionsPress(kKeyDown);
+    FrontOptionsPress(kKeyUp);
     FrontOptionsPress(kKeyConfirm);
   }
   void TearDown() override {
@@ -41,11 +45,14 @@ class Controls : public ::testing::Test {
     for (int i = 0; i < row; ++i) FrontOptionsPress(kKeyDown);
     InputFakeKeys({'Z'});
     FrontOptionsPress(kKeyConfirm);
+    // Escape and M must reach the page as keys, not quit or mute.
+    EXPECT_TRUE(keysTakenAsBindings);
     InputFakeKeys({});
     FrontOptionsPress(0);
     InputFakeKeys(key);
     if (pad >= 0) InputFakeJoystick(pad, 32767, 32767, buttons);
     FrontOptionsPress(0);
+    EXPECT_FALSE(keysTakenAsBindings);
   }
   KeyConfig OnDisk() {
     KeyConfig config = {};
@@ -110,6 +117,35 @@ TEST_F(Controls, BuiltInKeysGoBack) {
   EXPECT_EQ(OnDisk().useConfig, 0);
   EXPECT_EQ(keyConfig.useConfig, 0);
   EXPECT_EQ(FrontControlsNote(), "BUILT-IN KEYS AGAIN");
+}
+
+// DISPLAY and PICTURE switch what the host shows at once and keep only the
+// switched half: the other may be one the environment chose for this run.
+TEST(OptionsDisplay, EachRowSwitchesAtOnceAndKeepsItsOwnHalf) {
+  TempDir work;
+  optionsPath = work.File("options.ini");
+  gameOptions = GameOptions{};
+  host::ChooseDisplay({true, true});  // whole, as TORVANE_FRAMING=whole asks
+  front.optionsRow = -1;
+  FrontOptionsOpen();
+  for (int i = 0; i < 4; ++i) FrontOptionsPress(kKeyDown);
+  FrontOptionsPress(kKeyRight);  // DISPLAY: a window
+  EXPECT_FALSE(host::DisplayChosen().fullScreen);
+  EXPECT_TRUE(host::DisplayChosen().wholePicture);
+  std::string file = work.Read("options.ini");
+  EXPECT_NE(file.find("display = window"), std::string::npos) << file;
+  EXPECT_NE(file.find("picture = field"), std::string::npos) << file;
+  FrontOptionsPress(kKeyDown);
+  FrontOptionsPress(kKeyConfirm);  // PICTURE: the field
+  EXPECT_FALSE(host::DisplayChosen().wholePicture);
+  FrontOptionsPress(kKeyLeft);  // and the whole picture again
+  EXPECT_TRUE(host::DisplayChosen().wholePicture);
+  file = work.Read("options.ini");
+  EXPECT_NE(file.find("picture = whole"), std::string::npos) << file;
+  FrontOptionsPress(kKeyBack);
+  EXPECT_EQ(front.optionsRow, -1);
+  optionsPath.clear();
+  host::ChooseDisplay({true, false});
 }
 
 }  // namespace

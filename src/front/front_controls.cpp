@@ -13,6 +13,7 @@
 #include "input/key_file.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "shell/shell.h"
 
 std::string frontKeyFile = "user_data\\CustomKey.dat";
 
@@ -34,9 +35,9 @@ struct Refused {
   const char* why;
 };
 // Escape quits; the others act anywhere in the game, so a player's move on
-// them would also pause, mute or open a screen.
+// them would also pause, mute, switch the picture or open a screen.
 const Refused kRefused[] = {{27, "ESCAPE QUITS THE GAME"}, {112, "F1 IS HOW TO PLAY"},
-                            {113, "F2 IS THE OPTIONS"},    {114, "F3 IS RESERVED"},
+                            {113, "F2 IS THE OPTIONS"},    {114, "F3 IS THE PICTURE"},
                             {80, "P PAUSES THE GAME"},     {77, "M MUTES THE SOUND"}};
 
 struct Controls {
@@ -131,8 +132,13 @@ const char* RefusedWhy(const KeyBinding& b) {
   return nullptr;
 }
 
-void Bind(const KeyBinding& b) {
+void StopWaiting() {
   controls.waiting = false;
+  keysTakenAsBindings = false;
+}
+
+void Bind(const KeyBinding& b) {
+  StopWaiting();
   if (const char* why = RefusedWhy(b)) {
     Note(std::string("NO - ") + why, kGold);
     return;
@@ -176,6 +182,8 @@ void Choose() {
     return;
   }
   controls.waiting = true;
+  // Escape and M are refused with their reason here, not acted on.
+  keysTakenAsBindings = true;
   // The Z that chose the row is held now: only a new press binds.
   controls.was = HeldNow();
   Note("PRESS THE NEW KEY", kGold);
@@ -187,7 +195,7 @@ void FrontControlsOpen() {
   controls.shown = true;
   controls.player = 0;
   controls.row = 0;
-  controls.waiting = false;
+  StopWaiting();
   Note("", kGrey);
 }
 

@@ -7,6 +7,7 @@
 
 #include "front/front.h"
 #include "game/game.h"
+#include "platform/host.h"
 #include "shell/options.h"
 
 namespace {
@@ -15,8 +16,11 @@ constexpr int kGold = 12, kGrey = 8, kWhite = 7;
 constexpr int kLeft = 80, kTop = 40, kSize = 160;
 constexpr int kX = kLeft + 4;
 
-enum Row { kRowCpu, kRowMarks, kRowVolume, kRowMute, kRowControls, kRowCount };
-const char* const kRowNames[kRowCount] = {"CPU", "MARKS", "VOLUME", "MUTE (M)", "CONTROLS"};
+enum Row {
+  kRowCpu, kRowMarks, kRowVolume, kRowMute, kRowDisplay, kRowPicture, kRowControls, kRowCount
+};
+const char* const kRowNames[kRowCount] = {"CPU",     "MARKS",   "VOLUME",  "MUTE (M)",
+                                          "DISPLAY", "PICTURE", "CONTROLS"};
 
 int LineY(int line) { return kTop + 4 + line * kFrontLineHeight; }
 
@@ -32,6 +36,8 @@ std::string Value(int row) {
     case kRowCpu: return Upper(CpuLevelName(o.cpuLevel));
     case kRowMarks: return o.marks ? "ON" : "OFF";
     case kRowVolume: return std::to_string(o.volume) + "%";
+    case kRowDisplay: return host::DisplayChosen().fullScreen ? "FULL" : "WINDOW";
+    case kRowPicture: return host::DisplayChosen().wholePicture ? "WHOLE" : "FIELD";
     case kRowControls: return ">";
     default: return o.muted ? "ON" : "OFF";
   }
@@ -41,6 +47,12 @@ std::string Value(int row) {
 void Change(int row, int step) {
   GameOptions& o = gameOptions;
   if (row == kRowControls) return;  // a page of its own, opened with Z or right
+  // The display changes at once, as its keys do (Alt+Enter, F3).
+  if (row == kRowDisplay || row == kRowPicture) {
+    if (row == kRowDisplay) OptionsSwitchFullScreen();
+    if (row == kRowPicture) OptionsSwitchPicture();
+    return;
+  }
   switch (row) {
     case kRowCpu: o.cpuLevel = (o.cpuLevel + step + kCpuLevels) % kCpuLevels; break;
     case kRowMarks: o.marks = !o.marks; break;
@@ -99,7 +111,7 @@ void FrontDrawOptions() {
   }
   // The three colours as the match will show them.
   for (int colour = 1; colour <= 3; ++colour) {
-    FrontCopyArt(kX + 28 * colour, LineY(8), 16, 16, sheetAccessory, 16 * colour,
+    FrontCopyArt(kX + 28 * colour, LineY(9) + 1, 16, 16, sheetAccessory, 16 * colour,
                  gameOptions.marks ? kMarkedBallsY : 0);
   }
   FrontText(kX, LineY(11), "ARROWS OR Z CHANGE", kGrey);

@@ -35,6 +35,19 @@ uint32_t RefreshRate();
 void Present(const uint8_t* pixels, int width, int height, int pitch,
              const plat::PaletteEntry* palette);
 
+// How the picture fills the screen: full screen or a window, and the field
+// (the part where the game draws) or the whole 320 x 240 picture.
+struct DisplayChoice {
+  bool fullScreen;
+  bool wholePicture;
+};
+// Shows the game as `choice` says: at once, or from ShowDisplay when called
+// before it. A host keeps what it cannot show (the runner has no screen; a
+// page enters full screen only on a player's key).
+void ChooseDisplay(const DisplayChoice& choice);
+// What the host shows now.
+DisplayChoice DisplayChosen();
+
 // The front layer (platform/front_layer.h) changed while the game's picture
 // did not (a pause, a page over a held game): show it over the last picture.
 void FrontChanged();

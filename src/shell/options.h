@@ -12,7 +12,7 @@ struct GameOptions {
   bool marks = false;      // colour marks on balls and shots
   int32_t volume = 100;    // master volume in percent, a multiple of 10
   bool muted = false;
-  bool fullScreen = true;  // the SDL host's full screen, else a window
+  bool fullScreen = true;  // full screen, else a window
   bool wholePicture = false;  // show the whole picture, else the field
 };
 
@@ -46,6 +46,13 @@ void OptionsApply();
 void OptionsApplySound();
 // M: mutes or unmutes, and keeps it in the file.
 void OptionsToggleMute();
+// The file's display choice to the host, at start.
+void OptionsApplyDisplay();
+// Full screen or a window (Alt+Enter, the options screen), and the field or
+// the whole picture (F3, the options screen): switched from what the host
+// shows now, and the switched one kept in the file.
+void OptionsSwitchFullScreen();
+void OptionsSwitchPicture();
 // The volume's gain for the mixer: 0 when muted.
 float OptionsGain(const GameOptions& options);
 

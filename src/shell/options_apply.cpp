@@ -1,5 +1,6 @@
 // Options reach the game as plain records and the mixer as a gain.
 #include "game/game.h"
+#include "platform/host.h"
 #include "platform/sound.h"
 #include "shell/options.h"
 #include "shell/shell.h"
@@ -23,4 +24,26 @@ void OptionsApply() {
   cpuLevel = gameOptions.cpuLevel;
   colourMarks = gameOptions.marks ? 1 : 0;
   OptionsApplySound();
+}
+
+void OptionsApplyDisplay() {
+  host::ChooseDisplay(host::DisplayChoice{gameOptions.fullScreen, gameOptions.wholePicture});
+}
+
+// Each switch keeps only its own half: the other may be one the environment
+// chose for this run alone.
+void OptionsSwitchFullScreen() {
+  host::DisplayChoice shown = host::DisplayChosen();
+  shown.fullScreen = !shown.fullScreen;
+  host::ChooseDisplay(shown);
+  gameOptions.fullScreen = host::DisplayChosen().fullScreen;
+  OptionsSave();
+}
+
+void OptionsSwitchPicture() {
+  host::DisplayChoice shown = host::DisplayChosen();
+  shown.wholePicture = !shown.wholePicture;
+  host::ChooseDisplay(shown);
+  gameOptions.wholePicture = host::DisplayChosen().wholePicture;
+  OptionsSave();
 }

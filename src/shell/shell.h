@@ -26,6 +26,9 @@ extern uint8_t bReady;         // start-up finished
 extern uint32_t bLowRefresh;   // present by copy instead of flip
 extern DisplayMode displayModes[2];
 extern plat::Rect rcClient;
+// A screen waits for a key to bind: Escape and M reach it as keys, and
+// neither quit nor mute.
+extern bool keysTakenAsBindings;
 
 // Frame-pacing state of FramePace: a started bit and the next deadline.
 struct FramePaceState {

@@ -67,6 +67,7 @@ bool GameInit(plat::Window* hWnd) {
   setting.nScreenType = ShellFrameDriver().displaySetting(setting.nScreenType);
   OptionsLoad();
   OptionsApply();
+  OptionsApplyDisplay();
   if (setting.nScreenType != 0) displayModes[0].width = 319;
   if (!DDSetScreen(hWnd, displayModes, 0, 1)) return false;
   if (!LoadFontAndPalette()) return false;

@@ -5,6 +5,7 @@
 #include "shell/shell.h"
 
 plat::Rect rcClient = {0, 0, 0, 0};
+bool keysTakenAsBindings = false;
 
 namespace {
 constexpr uintptr_t kVkEscape = 27;
@@ -42,6 +43,7 @@ intptr_t WndProc(plat::Window* hWnd, uint32_t message, uintptr_t wParam, intptr_
       bActive = wParam != 0 ? 1 : 0;
       return 0;
     case plat::kMsgKeyDown:
+      if (keysTakenAsBindings) return 0;
       if (wParam == kVkEscape) plat::PostMessage(hWnd, plat::kMsgClose, 0, 0);
       if (wParam == kVkMute) OptionsToggleMute();
       return 0;

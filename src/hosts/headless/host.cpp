@@ -101,6 +101,14 @@ void ShowDisplay(int, int) {
   plat::PostMessage(nullptr, plat::kMsgActivateApp, 1, 0);
 }
 
+// The runner always writes the whole picture: it keeps the choice only to
+// tell it back, so the options screen reads the same as in the game.
+namespace {
+DisplayChoice displayChosen{true, false};
+}  // namespace
+void ChooseDisplay(const DisplayChoice& choice) { displayChosen = choice; }
+DisplayChoice DisplayChosen() { return displayChosen; }
+
 void SetCursorVisible(bool) {}
 
 void PumpEvents() {

@@ -4,6 +4,8 @@
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/sdl_input.h"
 #include "platform/window.h"
+#include "shell/options.h"
+#include "shell/shell.h"
 
 namespace {
 // Virtual-key codes of the keys whose key-down messages mean something.
@@ -53,12 +55,14 @@ void OnWindowEvent(const SDL_WindowEvent& e) {
 
 void OnKeyDown(const SDL_KeyboardEvent& e) {
   if (e.repeat) return;
-  if (e.keysym.scancode == SDL_SCANCODE_RETURN && (e.keysym.mod & KMOD_ALT)) {
-    sdlhost::ToggleFullScreen();
+  // A key being bound is only a key: the page refuses F3 with its reason.
+  const bool switches = !keysTakenAsBindings;
+  if (switches && e.keysym.scancode == SDL_SCANCODE_RETURN && (e.keysym.mod & KMOD_ALT)) {
+    OptionsSwitchFullScreen();
     return;
   }
-  if (e.keysym.scancode == SDL_SCANCODE_F3) {
-    sdlhost::ToggleFraming();
+  if (switches && e.keysym.scancode == SDL_SCANCODE_F3) {
+    OptionsSwitchPicture();
     return;
   }
   if (const int vk = VirtualKeyOf(e.keysym.scancode)) {

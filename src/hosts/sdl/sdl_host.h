@@ -21,6 +21,7 @@ struct Video {
   SDL_Texture* texture = nullptr;
   int texW = 0, texH = 0;
   bool fullScreen = true;
+  bool displayUp = false;  // shown once: display choices apply at once
   // The last picture presented, to skip frames that changed nothing.
   int width = 0, height = 0;
   std::vector<uint8_t> picture;  // width x height, packed
@@ -42,15 +43,9 @@ struct Video {
 extern Video video;
 
 SDL_Window* Window();
-// Full screen on the desktop's resolution, or a window of the largest whole
-// scale that the display's usable area holds.
-void ToggleFullScreen();
 // Keeps the picture on screen after the window changed size or was exposed.
 void Redraw();
 // Shows the game's last picture with the front layer over it, if changed.
 void ShowGameAndFront();
-// Between the field filling the screen and the whole picture as it was
-// (F3, TORVANE_FRAMING=whole); a window takes the new framing's size.
-void ToggleFraming();
 
 }  // namespace sdlhost

@@ -20,8 +20,15 @@ using sdlhost::video;
 
 constexpr uint32_t kVsyncRefresh = 82;
 
-// TORVANE_FRAMING=whole shows the whole 320 x 240 picture, as the game
-// always framed it; otherwise the field fills the screen.
+// TORVANE_WINDOW=1 and TORVANE_FRAMING=whole|field, when set, win over the
+// options file at start; the options screen, Alt+Enter and F3 change them
+// later. TORVANE_FRAMING=whole shows the whole 320 x 240 picture, as the
+// game always framed it; otherwise the field fills the screen.
+bool EnvironmentSets(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
 sdlhost::Box FramingRequested() {
   const char* v = std::getenv("TORVANE_FRAMING");
   return v && std::strcmp(v, "whole") == 0 ? sdlhost::kWholePicture : sdlhost::kDrawnPart;
@@ -30,6 +37,12 @@ sdlhost::Box FramingRequested() {
 bool WindowRequested() {
   const char* v = std::getenv("TORVANE_WINDOW");
   return v && *v && *v != '0';
+}
+
+bool WholeShown() { return video.part.h == sdlhost::kWholePicture.h; }
+
+sdlhost::Box PartFor(bool wholePicture) {
+  return wholePicture ? sdlhost::kWholePicture : sdlhost::kDrawnPart;
 }
 
 void SetIcon() {
@@ -72,7 +85,7 @@ void EnterWindow() {
                                &borders.right) != 0) {
     borders = sdlhost::Borders{0, 0, 0, 0};  // not known yet: none is the best guess
   }
-  const bool whole = video.part.h == sdlhost::kWholePicture.h;
+  const bool whole = WholeShown();
   const sdlhost::Box place =
       sdlhost::PlaceWindow(sdlhost::Box{usable.x, usable.y, usable.w, usable.h}, borders,
                            whole ? sdlhost::kWholePicture : sdlhost::kWindowPart);
@@ -107,24 +120,6 @@ namespace sdlhost {
 
 SDL_Window* Window() { return video.window; }
 
-void ToggleFullScreen() {
-  if (!video.window) return;
-  video.fullScreen = !video.fullScreen;
-  if (video.fullScreen) {
-    EnterFullScreen();
-  } else {
-    EnterWindow();
-  }
-  Redraw();
-}
-
-void ToggleFraming() {
-  const bool whole = video.part.h == sdlhost::kWholePicture.h;
-  video.part = whole ? sdlhost::kDrawnPart : sdlhost::kWholePicture;
-  if (video.window && !video.fullScreen) EnterWindow();
-  Redraw();
-}
-
 }  // namespace sdlhost
 
 namespace host {
@@ -144,7 +139,32 @@ bool CreateWindow(const char* caption, int, int) {
   return true;
 }
 
+void ChooseDisplay(const DisplayChoice& choice) {
+  if (!video.displayUp) {
+    if (!EnvironmentSets("TORVANE_WINDOW")) video.fullScreen = choice.fullScreen;
+    if (!EnvironmentSets("TORVANE_FRAMING")) video.part = PartFor(choice.wholePicture);
+    return;
+  }
+  const bool newScreen = choice.fullScreen != video.fullScreen;
+  const bool newPart = choice.wholePicture != WholeShown();
+  video.fullScreen = choice.fullScreen;
+  video.part = PartFor(choice.wholePicture);
+  // Full screen keeps its size whatever it shows; a window takes the size
+  // of the new framing.
+  if (newScreen || (newPart && !video.fullScreen)) {
+    if (video.fullScreen) {
+      EnterFullScreen();
+    } else {
+      EnterWindow();
+    }
+  }
+  sdlhost::Redraw();
+}
+
+DisplayChoice DisplayChosen() { return DisplayChoice{video.fullScreen, WholeShown()}; }
+
 void ShowDisplay(int, int) {
+  video.displayUp = true;
   ChooseRenderer();
   SDL_ShowWindow(video.window);
   if (video.fullScreen) {

@@ -11,9 +11,11 @@
 namespace {
 uint32_t startMs = 1000;
 uint32_t now = 1000;
+bool displayUp = false;
 }  // namespace
 
 namespace web {
+bool DisplayUp() { return displayUp; }
 void ClockStart(uint32_t ms) {
   startMs = ms;
   now = ms;
@@ -35,6 +37,7 @@ bool CreateWindow(const char* caption, int, int) {
 
 // The canvas is up: say where it is and that it is active, as a desktop would.
 void ShowDisplay(int, int) {
+  displayUp = true;
   plat::PostMessage(nullptr, plat::kMsgMove, 0, 0);
   plat::PostMessage(nullptr, plat::kMsgActivateApp, 1, 0);
 }

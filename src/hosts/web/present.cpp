@@ -4,6 +4,7 @@
 // equal to the one the canvas shows (the idle title, a pause) is not drawn
 // again.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstring>
@@ -42,7 +43,8 @@ EM_JS(void, web_put_rgba, (const uint8_t* rgba, int width, int height), {
 // picture in the runner-equal mode, whose pictures are the runner's dumps.
 constexpr plat::Rect kDrawnPart{40, 40, 280, 200};
 constexpr plat::Rect kWholePicture{0, 0, 320, 240};
-plat::Rect ShownPart() { return web::Scripted() ? kWholePicture : kDrawnPart; }
+bool wholeChosen = false;  // the options' "whole picture"
+plat::Rect ShownPart() { return web::Scripted() || wholeChosen ? kWholePicture : kDrawnPart; }
 
 // The picture the canvas is to show: the game's, with the front laid over
 // it while the front holds anything (never in the runner-equal mode).
@@ -127,5 +129,29 @@ void FrontChanged() {
 }
 
 plat::Rect ShownArea() { return ShownPart(); }
+
+// A page may enter full screen only from a player's key or click: the
+// request waits for the next one (the key's own release, from the options
+// screen). At start the page stays as it opened, whatever the file says.
+void ChooseDisplay(const DisplayChoice& choice) {
+  if (choice.wholePicture != wholeChosen) {
+    wholeChosen = choice.wholePicture;
+    picture.shownPixels.clear();  // another part of the same pixels
+    if (picture.width > 0) Compose();
+  }
+  if (!web::DisplayUp() || choice.fullScreen == DisplayChosen().fullScreen) return;
+  if (choice.fullScreen) {
+    emscripten_request_fullscreen("#stage", EM_TRUE);
+  } else {
+    emscripten_exit_fullscreen();
+  }
+}
+
+DisplayChoice DisplayChosen() {
+  EmscriptenFullscreenChangeEvent status{};
+  const bool full = emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
+                    status.isFullscreen;
+  return DisplayChoice{full, wholeChosen};
+}
 
 }  // namespace host

@@ -22,6 +22,8 @@ void FocusListen();
 
 // The newest picture onto the canvas when it changed since it was last shown.
 void ShowNewestPicture();
+// True once the game showed its display: choices from then on are a player's.
+bool DisplayUp();
 
 // The runner-equal mode: the runner's script format and options.
 struct ScriptOptions {
