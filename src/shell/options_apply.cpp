@@ -30,20 +30,22 @@ void OptionsApplyDisplay() {
   host::ChooseDisplay(host::DisplayChoice{gameOptions.fullScreen, gameOptions.wholePicture});
 }
 
-// Each switch keeps only its own half: the other may be one the environment
-// chose for this run alone.
-void OptionsSwitchFullScreen() {
+namespace {
+// Switches one half of what the host shows, and keeps only that half: the
+// other may be one the environment chose for this run alone.
+void SwitchDisplay(bool host::DisplayChoice::*half, bool GameOptions::*kept) {
   host::DisplayChoice shown = host::DisplayChosen();
-  shown.fullScreen = !shown.fullScreen;
+  shown.*half = !(shown.*half);
   host::ChooseDisplay(shown);
-  gameOptions.fullScreen = host::DisplayChosen().fullScreen;
+  gameOptions.*kept = host::DisplayChosen().*half;
   OptionsSave();
+}
+}  // namespace
+
+void OptionsSwitchFullScreen() {
+  SwitchDisplay(&host::DisplayChoice::fullScreen, &GameOptions::fullScreen);
 }
 
 void OptionsSwitchPicture() {
-  host::DisplayChoice shown = host::DisplayChosen();
-  shown.wholePicture = !shown.wholePicture;
-  host::ChooseDisplay(shown);
-  gameOptions.wholePicture = host::DisplayChosen().wholePicture;
-  OptionsSave();
+  SwitchDisplay(&host::DisplayChoice::wholePicture, &GameOptions::wholePicture);
 }
