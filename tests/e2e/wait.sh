@@ -114,3 +114,31 @@ udp_bound() {
   echo "nothing listens on UDP port $1 yet"
   return 1
 }
+
+# screen_is LOG NAME [PID]: succeeds once the last screen the game logged to
+# LOG (TORVANE_FRONT_LOG) is NAME; exit status 2 once the game PID has ended.
+screen_is() {
+  local last
+  last=$(tail -n1 "$1" 2>/dev/null || true)
+  [ "$last" = "$2" ] && return 0
+  if [ -n "${3:-}" ] && ! kill -0 "$3" 2>/dev/null; then
+    echo "the game ended on '$last'"
+    return 2
+  fi
+  echo "the screen is '$last'"
+  return 1
+}
+
+# window_size WID: prints the window's size as WIDTHxHEIGHT.
+window_size() {
+  xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'
+}
+
+# window_sized_other_than WID SIZE: succeeds once the window's size is not
+# SIZE (WIDTHxHEIGHT); prints the size.
+window_sized_other_than() {
+  local size
+  size=$(window_size "$1")
+  echo "$size"
+  [ -n "$size" ] && [ "$size" != "$2" ]
+}
