@@ -3,6 +3,8 @@
 // the first key starts the sound, whose context runs and is fed by the mixer.
 // A gamepad in the standard layout (the browser's Gamepad API, stood in for
 // by the test) moves the cursor with its D-pad and chooses with button A.
+// The options screen's PICTURE row shows the whole picture on the canvas, and
+// its DISPLAY row takes the page to full screen on the player's next key.
 //   node keys_sound.test.js SITE_DIR
 'use strict';
 const assert = require('assert');
@@ -100,6 +102,35 @@ async function gamepad(context, site) {
   }
 }
 
+// Taps `key` and lets a few frames run, so that the next tap is a new press.
+async function tap(page, key) {
+  const before = await page.evaluate(() => Module._web_steps());
+  await page.keyboard.press(key);
+  await pollPage(page, () => Module._web_steps(), (n) => n >= before + 3, `frames after ${key}`);
+}
+
+async function display(context, site) {
+  const page = await openPage(context, site.base);
+  try {
+    await pollPage(page, () => (window.Module && Module.started ? Module._web_steps() : 0), (n) => n > 150, 'the title running');
+    const canvasWidth = () => document.getElementById('canvas').width;
+    const field = await page.evaluate(canvasWidth);
+    for (const key of ['F2', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowRight']) {
+      await tap(page, key);
+    }
+    const whole = await pollPage(page, canvasWidth, (w) => w === 320, 'PICTURE showing the whole picture');
+    await tap(page, 'ArrowUp');
+    await tap(page, 'ArrowRight');
+    // A page enters full screen only from within a player's key: the next one.
+    await tap(page, 'Shift');
+    await pollPage(page, () => document.fullscreenElement && document.fullscreenElement.id,
+                   (id) => id === 'stage', 'DISPLAY taking the page to full screen');
+    console.log(`display: the canvas went from ${field} to ${whole} pixels wide, and the page to full screen`);
+  } finally {
+    await page.close();
+  }
+}
+
 let page;
 runSteps(siteDir, [
   ['title cursor', async (context, site) => {
@@ -112,4 +143,5 @@ runSteps(siteDir, [
     await page.close();
   }],
   ['gamepad', gamepad],
+  ['display', display],
 ]);
