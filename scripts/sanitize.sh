@@ -13,6 +13,6 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # what the system's display and D-Bus libraries keep until exit, which is not
 # ours to free. The same replay and online code runs here in the headless tests.
 # The browser build is not instrumented; its tests run in the plain build.
-(cd build-asan && ctest --output-on-failure -j2 -E 'e2e_(sdl|replay|online|front|web)')
+(cd build-asan && ctest --output-on-failure -j2 -E 'e2e_(sdl|replay|online|front|options|web)')
 (cd build-asan/game && ./torvane-headless --random 7 --frames 60000 >/dev/null)
 echo "Sanitizer run and soak passed."
