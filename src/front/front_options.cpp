@@ -48,9 +48,12 @@ void Change(int row, int step) {
   GameOptions& o = gameOptions;
   if (row == kRowControls) return;  // a page of its own, opened with Z or right
   // The display changes at once, as its keys do (Alt+Enter, F3).
-  if (row == kRowDisplay || row == kRowPicture) {
-    if (row == kRowDisplay) OptionsSwitchFullScreen();
-    if (row == kRowPicture) OptionsSwitchPicture();
+  if (row == kRowDisplay) {
+    OptionsSwitchFullScreen();
+    return;
+  }
+  if (row == kRowPicture) {
+    OptionsSwitchPicture();
     return;
   }
   switch (row) {

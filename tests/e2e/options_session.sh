@@ -18,6 +18,7 @@ headless="$TORVANE_E2E_HEADLESS"
 keys="$TORVANE_E2E_KEYS"
 work="$TORVANE_E2E_WORK"
 log="$work/front.log"
+pacing="$work/pacing.log"
 
 fail() {
   echo "e2e options: $*" >&2
@@ -38,19 +39,32 @@ cd "$work/game"
 
 start_game() {
   : >"$log"
-  TORVANE_FRONT_LOG="$log" TORVANE_TRACE=1 SDL_AUDIODRIVER=dummy "$game" 2>"$work/stderr.txt" &
+  : >"$pacing"
+  TORVANE_FRONT_LOG="$log" TORVANE_PACING_LOG="$pacing" TORVANE_TRACE=1 SDL_AUDIODRIVER=dummy \
+    "$game" 2>"$work/stderr.txt" &
   pid=$!
   wid=$(wait_for "a window named Torvane" 60 window_named "$pid" Torvane) || fail "no window"
   xdotool windowfocus "$wid" 2>/dev/null || true
   screen title
 }
 
+# frames_logged FILE N: succeeds once the pacing log has N frames.
+frames_logged() {
+  local n
+  n=$(wc -l <"$1")
+  echo "$n frames"
+  [ "$n" -ge "$2" ]
+}
+
 # Holds Q in a match for a second, quits, and says whether the saved replay
 # has player 1's pad pointing somewhere on some frame.
 q_moves_player_one() {
   press_until "the match" 60 z screen_is "$log" match "$pid" >/dev/null || fail "no match"
+  # Q held while 30 of the game's frames run (its pacing log has a line each).
+  local from
+  from=$(wc -l <"$pacing")
   xdotool keydown q
-  sleep 1
+  wait_for "30 frames with Q held" 60 frames_logged "$pacing" $((from + 30)) || fail "the match stood still"
   xdotool keyup q
   xdotool key Escape
   wait_for "the game ending after Escape" 60 process_ended "$pid" >/dev/null || fail "Escape did not quit"

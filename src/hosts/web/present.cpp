@@ -130,9 +130,9 @@ void FrontChanged() {
 
 plat::Rect ShownArea() { return ShownPart(); }
 
-// A page may enter full screen only from a player's key or click: the
-// request waits for the next one (the key's own release, from the options
-// screen). At start the page stays as it opened, whatever the file says.
+// A page may enter full screen only from within a player's key or click,
+// and frames run outside them: the request waits for the player's next key.
+// At start the page stays as it opened, whatever the file says.
 void ChooseDisplay(const DisplayChoice& choice) {
   if (choice.wholePicture != wholeChosen) {
     wholeChosen = choice.wholePicture;
